@@ -205,6 +205,7 @@ void CT_XYBuf::AppendUnnotified(Real x, Real y) {
 }
 
 void CT_XYBuf::Append(Real x, Real y) {
+    Batch batch(*this);
     AppendUnnotified(x, y);
     Notify(kCountSet);
     Notify(kPointsChanged);
@@ -365,6 +366,9 @@ void CT_XYBuf::Purge() {
 void CT_XYBuf::RemoveDuplicates(Duplicates which) {
     if (which != Duplicates::SameX) CheckMode(BufMode::XY);
     Batch batch(*this);
+    // For same X and Y the points are ordered by X and, within equal X, by
+    // Y (two stable sorts), so that every duplicate lands next to its twin.
+    if (which == Duplicates::SameXY) Sort(true);
     Sort(which == Duplicates::SameY);
     const bool byX = which != Duplicates::SameY;
     const bool byY = which != Duplicates::SameX;
