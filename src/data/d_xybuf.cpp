@@ -310,12 +310,14 @@ void CT_XYBuf::Sort(bool byY) {
     // Stable, so points with equal keys keep their order (and the first of
     // them is the one RemoveDuplicates keeps).
     const auto first = points_.begin();
+    const auto last = first + count_;
+    const auto sortBy = [first, last](auto before) {
+        if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
+    };
     if (byY) {
-        std::stable_sort(first, first + count_,
-                         [](const XYPoint& a, const XYPoint& b) { return SortsBefore(a.y, b.y); });
+        sortBy([](const XYPoint& a, const XYPoint& b) { return SortsBefore(a.y, b.y); });
     } else {
-        std::stable_sort(first, first + count_,
-                         [](const XYPoint& a, const XYPoint& b) { return SortsBefore(a.x, b.x); });
+        sortBy([](const XYPoint& a, const XYPoint& b) { return SortsBefore(a.x, b.x); });
     }
     sortState_ = wanted;
     Notify(kPointsChanged);
