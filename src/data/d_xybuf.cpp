@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -39,7 +40,8 @@ bool SortsBefore(Real a, Real b) {
     return !IsBadValue(a) && (IsBadValue(b) || a < b);
 }
 
-// A value read from a table; nothing when the token is not a number.
+// Reads one table token. "?" is a bad value on purpose; any other token that
+// gives no finite number yields the bad value and false.
 bool ParseToken(std::string_view token, Real& value) {
     if (token == "?") {
         value = BadValue();
@@ -101,18 +103,21 @@ void CT_XYBuf::Unsubscribe(XYBufListener& listener) {
     std::erase(listeners_, &listener);
 }
 
-CT_XYBuf::Batch::Batch(CT_XYBuf& buffer) : buffer_(buffer) {
+CT_XYBuf::Batch::Batch(CT_XYBuf& buffer) : buffer_(buffer), uncaught_(std::uncaught_exceptions()) {
     ++buffer_.batchDepth_;
 }
 
-CT_XYBuf::Batch::~Batch() {
-    if (--buffer_.batchDepth_ == 0) {
-        try {
-            buffer_.Flush();
-        } catch (...) {
-            // A listener failing while an error unwinds must not end the
-            // program; the listener has had its chance to show it.
-        }
+CT_XYBuf::Batch::~Batch() noexcept(false) {
+    if (--buffer_.batchDepth_ != 0) return;
+    if (std::uncaught_exceptions() == uncaught_) {
+        buffer_.Flush();
+        return;
+    }
+    // Unwinding: the windows still learn what changed, but a listener failing
+    // now must not end the program.
+    try {
+        buffer_.Flush();
+    } catch (...) {
     }
 }
 

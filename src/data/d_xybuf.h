@@ -73,12 +73,13 @@ class CT_XYBuf {
     class Batch {
       public:
         explicit Batch(CT_XYBuf& buffer);
-        ~Batch();
+        ~Batch() noexcept(false);
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
       private:
         CT_XYBuf& buffer_;
+        int uncaught_;
     };
 
     // ---- State -------------------------------------------------------------
