@@ -44,41 +44,23 @@ bool SortsBefore(Real a, Real b) {
 // gives no finite number yields the bad value and false.
 bool ParseToken(std::string_view token, Real& value) {
     if (token == "?") {
-        value = BadValue();
+        value = UndefinedValue();
         return true;
     }
     try {
         value = Parse(std::string(token));
     } catch (const Error&) {
-        value = BadValue();
+        value = UndefinedValue();
         return false;
     }
     if (IsBadValue(value)) {
-        value = BadValue();
+        value = UndefinedValue();
         return false;
     }
     return true;
 }
 
 }  // namespace
-
-Real BadValue() {
-    static const Real bad = [] {
-        std::array<unsigned char, sizeof(Real)> bytes{};
-        std::fill_n(bytes.begin(), 9, 0xFF);
-        bytes[9] = 0x7F;
-        Real v;
-        std::memcpy(&v, bytes.data(), sizeof v);
-        return v;
-    }();
-    return bad;
-}
-
-bool IsBadValue(Real v) {
-    std::array<unsigned char, sizeof(Real)> bytes;
-    std::memcpy(bytes.data(), &v, sizeof v);
-    return ((bytes[9] & 0x7F) == 0x7F) && bytes[8] == 0xFF;
-}
 
 bool IsPointFileName(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -91,7 +73,7 @@ bool IsPointFileName(const std::string& path) {
 
 CT_XYBuf::CT_XYBuf(int capacity)
     : capacity_(std::clamp(capacity, 0, kMaxCapacity)),
-      points_(static_cast<std::size_t>(capacity_), XYPoint{BadValue(), BadValue()}) {}
+      points_(static_cast<std::size_t>(capacity_), XYPoint{UndefinedValue(), UndefinedValue()}) {}
 
 void CT_XYBuf::Subscribe(XYBufListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) {
@@ -206,7 +188,7 @@ void CT_XYBuf::AppendUnnotified(Real x, Real y) {
     // A new value at the end may break any order known so far.
     sortState_ = SortState::Unknown;
     points_[count_ - 1].x = x;
-    points_[count_ - 1].y = mode_ == BufMode::XY ? y : BadValue();
+    points_[count_ - 1].y = mode_ == BufMode::XY ? y : UndefinedValue();
 }
 
 void CT_XYBuf::Append(Real x, Real y) {
@@ -222,7 +204,7 @@ void CT_XYBuf::Insert(int i, Real x, Real y) {
     SetCount(count_ + 1);
     std::copy_backward(points_.begin() + (i - 1), points_.begin() + (count_ - 1),
                        points_.begin() + count_);
-    points_[i - 1] = XYPoint{x, mode_ == BufMode::XY ? y : BadValue()};
+    points_[i - 1] = XYPoint{x, mode_ == BufMode::XY ? y : UndefinedValue()};
     sortState_ = SortState::Unknown;
     Notify(kPointsChanged);
 }
@@ -246,7 +228,7 @@ void CT_XYBuf::Resize(int n) {
     n = std::clamp(n, 0, capacity_);
     Batch batch(*this);
     while (count_ < n)
-        AppendUnnotified(BadValue(), BadValue());
+        AppendUnnotified(UndefinedValue(), UndefinedValue());
     SetCount(n);
     Notify(kPointsChanged);
 }
@@ -257,7 +239,7 @@ void CT_XYBuf::SetCount(int n) {
     // Slots coming into use never show stale points; bad values sort last,
     // so a known order survives.
     for (int i = count_; i < n; ++i)
-        points_[i] = XYPoint{BadValue(), BadValue()};
+        points_[i] = XYPoint{UndefinedValue(), UndefinedValue()};
     count_ = n;
     Notify(kCountSet);
 }
@@ -269,7 +251,7 @@ void CT_XYBuf::SetMode(BufMode mode, bool clear) {
     mode_ = mode;
     if (mode_ == BufMode::XY) {
         for (int i = 0; i < count_; ++i)
-            points_[i].y = BadValue();
+            points_[i].y = UndefinedValue();
     }
     InvalidateStats();
     Notify(kModeSet);
@@ -385,7 +367,7 @@ void CT_XYBuf::RemoveDuplicates(Duplicates which) {
         const XYPoint& p = points_[i];
         const XYPoint& q = points_[i - 1];
         if ((!byX || same(p.x, q.x)) && (!byY || same(p.y, q.y))) {
-            points_[i].x = BadValue();
+            points_[i].x = UndefinedValue();
             marked = true;
         }
     }
@@ -441,10 +423,10 @@ bool CT_XYBuf::FillFromExpression(const PointFunction& f, Column column, const P
             } catch (const Abort&) {
                 throw;
             } catch (const std::exception&) {
-                v = BadValue();
+                v = UndefinedValue();
             }
             if (IsBadValue(v)) {
-                v = BadValue();
+                v = UndefinedValue();
                 allComputed = false;
             }
             target = v;
@@ -480,7 +462,7 @@ void CT_XYBuf::ReadText(std::istream& in, int xColumn, int yColumn, const Poll& 
 
     bool badTokens = false;
     const auto valueAt = [&badTokens](const std::vector<std::string_view>& tokens, int column) {
-        Real v = BadValue();
+        Real v = UndefinedValue();
         if (column > static_cast<int>(tokens.size()) || !ParseToken(tokens[column - 1], v)) {
             badTokens = true;
         }
@@ -494,7 +476,7 @@ void CT_XYBuf::ReadText(std::istream& in, int xColumn, int yColumn, const Poll& 
         const std::vector<std::string_view> tokens = TableTokens(line);
         if (tokens.empty()) continue;
         const Real first = valueAt(tokens, lo);
-        const Real second = xy ? valueAt(tokens, hi) : BadValue();
+        const Real second = xy ? valueAt(tokens, hi) : UndefinedValue();
         if (xColumn == lo) {
             AppendUnnotified(first, second);
         } else {

@@ -2,6 +2,9 @@
 // X-Y mode (pairs), the store that statistics, regression, interpolation,
 // histograms and scatter plots work on, with its point files.
 //
+// A bad point holds the undefined value (UndefinedValue, written as "?") in
+// its X or, in X-Y mode, its Y; IsBadValue tells any NaN or infinity.
+//
 // Windows do not derive from the buffer; they subscribe an XYBufListener and
 // are told after every change. Indices are 1-based (1..Count()) throughout.
 #pragma once
@@ -13,15 +16,10 @@
 #include <vector>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_Format.h"
 #include "numeric/D_Real.h"
 
 namespace qc {
-
-// The quiet NaN that marks a bad point: ten bytes FF FF FF FF FF FF FF FF FF
-// 7F, least significant first. Point files write it as "?".
-Real BadValue();
-// True for any real whose exponent field is all ones (a NaN or an infinity).
-bool IsBadValue(Real v);
 
 enum class BufMode : std::uint8_t { X = 0, XY = 1 };
 enum class Column : std::uint8_t { X, Y };

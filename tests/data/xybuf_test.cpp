@@ -18,24 +18,34 @@ using test::Load;
 using test::LoadX;
 using test::Show;
 
-const Real kBad = BadValue();
+const Real kBad = UndefinedValue();
 constexpr Real kInf = std::numeric_limits<Real>::infinity();
 
-TEST(BadValue, HasTheMarkerBitPattern) {
-    std::array<unsigned char, 10> bytes{};
-    const Real bad = BadValue();
-    std::memcpy(bytes.data(), &bad, bytes.size());
-    const std::array<unsigned char, 10> expected{0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
-    EXPECT_EQ(bytes, expected);
-
-    for (Real v : {bad, kInf, -kInf, std::numeric_limits<Real>::quiet_NaN()}) {
-        EXPECT_TRUE(IsBadValue(v)) << test::ShowValue(v);
+// Every way a point turns bad stores the same marker, byte for byte.
+TEST(XYBuf, BadPointsCarryTheMarkerBitPattern) {
+    const std::array<unsigned char, 10> marker{0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                               0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    const auto bytes = [](Real v) {
+        std::array<unsigned char, 10> b{};
+        std::memcpy(b.data(), &v, b.size());
+        return b;
+    };
+    CT_XYBuf buffer;
+    LoadX(buffer, {1});
+    buffer.SetMode(BufMode::XY, false);  // Y of point 1
+    buffer.Resize(2);                    // point 2
+    buffer.Insert(3, 7, 7);
+    buffer.FillFromExpression([](Real) -> Real { throw Error("x"); }, Column::X, {}, false);
+    std::istringstream in("? word\n");
+    EXPECT_THROW(buffer.ReadText(in, 1, 2), Error);  // point 4
+    for (const auto& [i, value] : std::vector<std::pair<int, Real>>{{1, buffer.GetY(1)},
+                                                                    {2, buffer.GetX(2)},
+                                                                    {2, buffer.GetY(2)},
+                                                                    {4, buffer.GetX(4)},
+                                                                    {4, buffer.GetY(4)}}) {
+        EXPECT_EQ(bytes(value), marker) << "point " << i;
     }
-    for (Real v : {0.0L, -0.0L, 1.0L, std::numeric_limits<Real>::max(),
-                   std::numeric_limits<Real>::denorm_min()}) {
-        EXPECT_FALSE(IsBadValue(v)) << test::ShowValue(v);
-    }
+    EXPECT_EQ(Show(buffer), "1 ?, ? ?, 7 7, ? ?");
 }
 
 TEST(XYBuf, StartsEmptyInXMode) {

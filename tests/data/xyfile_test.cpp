@@ -20,7 +20,7 @@ using test::Load;
 using test::LoadX;
 using test::Show;
 
-const Real kBad = BadValue();
+const Real kBad = UndefinedValue();
 
 // The message a read ends with, "" when it ends without one.
 std::string Read(CT_XYBuf& buffer, const std::string& text, int xColumn, int yColumn) {
