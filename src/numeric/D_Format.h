@@ -23,6 +23,17 @@ Real WorkingAccuracy();
 bool ImpreciseFpu();
 // Checks the floating-point unit and sets digits and working accuracy.
 void RunFpuSelfTest();
+// Sets digits, working accuracy and the flag as the self-test does for a
+// precise (false) or imprecise (true) unit.
+void SetImpreciseFpu(bool imprecise);
+
+// ---- Special values --------------------------------------------------------
+
+// The undefined value "?": the quiet NaN whose ten bytes, least significant
+// first, are FF FF FF FF FF FF FF FF FF 7F.
+Real UndefinedValue();
+// A bad value: all exponent bits set (an infinity or a NaN).
+bool IsBadValue(Real x);
 
 // ---- Display formats -----------------------------------------------------
 
@@ -65,11 +76,21 @@ std::string FixedOrExponential(int width, int digits, bool exponential, bool str
 std::string Compact(int digits, Real x);
 
 // "?" gives the undefined value (a quiet NaN); other text is read as an
-// extended real with "." as decimal point. Raises "Illegal constant" when the
-// text is not a number and "Value too large" above 1E999.
+// extended real with "." as decimal point, whatever the locale; surrounding
+// blanks and control characters are ignored. Raises "Illegal constant" when
+// the text is not a number or lies beyond the extended range, and "Value too
+// large" above 1E999.
 Real Parse(const std::string& text);
 
-// floor(log10 |x|), -1 for x = 0.
+// The conversion beneath Parse, for number text that has already been cut
+// out (the tokenizer's): [sign] digits [. digits] [E [sign] digits], nearest
+// extended real. Raises "Illegal constant" for anything else and for a
+// magnitude beyond the extended range.
+Real TextToReal(const std::string& text);
+
+// floor(log10 |x|), -1 for x = 0, of |x| enlarged by 1e-17 relative, so a
+// value that the formats round up to the next power of ten already counts
+// with that power's exponent.
 int DecimalExponent(Real x);
 
 // Whole number and common fraction closest to x >= 0 with a denominator
