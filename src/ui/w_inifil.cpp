@@ -278,9 +278,12 @@ bool HexToReal(const std::string& text, Real& x) {
 // ---- Reading and writing the text ------------------------------------------
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path_, error);
+    if (error) return;  // missing, a folder, or not accessible
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
-    std::string text(kMaxFileBytes, '\0');
+    std::string text(std::min<std::uintmax_t>(size, kMaxFileBytes), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     IniFile parsed = FromText(text);
