@@ -1,3 +1,4 @@
+#include <fenv.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,6 +161,51 @@ TEST(Parse, FormatsReadBack) {
         EXPECT_NEAR(static_cast<double>(back / x), 1.0, 1e-14) << FormatDefault(x);
         EXPECT_EQ(Parse(Compact(0, x)), Parse(GeneralText(x, 18)));
     }
+}
+
+// The evaluator's unit traps invalid operations, division by zero and
+// overflow; conversions must neither trap nor leave such flags behind.
+class TrappingUnit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(kTraps);
+    }
+    void TearDown() override {
+        fedisableexcept(kTraps);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    static constexpr int kTraps = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+};
+
+TEST_F(TrappingUnit, ConversionsRaiseNothing) {
+    for (const char* text : {"1.2E4932", "1E5000", "-1E99999", "1E-5000", "1E1000", "?", "x"}) {
+        try {
+            TextToReal(text);
+            Parse(text);
+        } catch (const Error&) {
+        }
+    }
+    const Real values[] = {std::numeric_limits<Real>::quiet_NaN(),
+                           std::numeric_limits<Real>::infinity(),
+                           std::numeric_limits<Real>::max(),
+                           -std::numeric_limits<Real>::max(),
+                           std::numeric_limits<Real>::denorm_min(),
+                           UndefinedValue(),
+                           0,
+                           -1e4931L};
+    for (Real x : values) {
+        for (int mode = kDefault; mode <= kHrsMinSec; ++mode) {
+            try {
+                Format(mode, 18, 17, x);
+            } catch (const Error&) {
+            }
+        }
+        Compact(0, x);
+        DecimalExponent(x);
+        DegMinSecText(x, true);
+    }
+    EXPECT_EQ(std::fetestexcept(kTraps), 0);
 }
 
 }  // namespace
