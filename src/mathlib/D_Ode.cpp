@@ -34,14 +34,17 @@ class Stepper {
         Values k2{};
         Values k3{};
         Values k4{};
-        for (int i = 0; i < n_; ++i)
+        for (int i = 0; i < n_; ++i) {
             probe[i] = y[i] + half * d[i];
+        }
         Derivatives(probe, t + half, k2);
-        for (int i = 0; i < n_; ++i)
+        for (int i = 0; i < n_; ++i) {
             probe[i] = y[i] + half * k2[i];
+        }
         Derivatives(probe, t + half, k3);
-        for (int i = 0; i < n_; ++i)
+        for (int i = 0; i < n_; ++i) {
             probe[i] = y[i] + h * k3[i];
+        }
         Derivatives(probe, t + h, k4);
         for (int i = 0; i < n_; ++i) {
             result[i] = y[i] + (h / 6) * (d[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
@@ -51,13 +54,14 @@ class Stepper {
     // Advances (y, t), whose derivatives are d, by a step of at most h that
     // meets the accuracy; returns the step to try next, 0 when the step has
     // become too small to change t.
-    Real ControlledStep(Values& y, const Values& d, Real& t, Real h) const {
-        const Values start = y;
+    Real ControlledStep(Values& y, const Values& d, Real& t, Real h) {
+        Values& start = start_;
+        Values& middle = middle_;
+        Values& middleDerivatives = middleDerivatives_;
+        Values& twoHalves = twoHalves_;
+        Values& whole = whole_;
+        std::copy_n(y.begin(), n_, start.begin());
         const Real t0 = t;
-        Values middle{};
-        Values middleDerivatives{};
-        Values twoHalves{};
-        Values whole{};
         for (;;) {
             const Real half = h / 2;
             RungeKutta(start, d, t0, half, middle);
@@ -67,21 +71,26 @@ class Stepper {
             if (t == t0) return 0;
             RungeKutta(start, d, t0, h, whole);
 
+            // A step that overflowed leaves NaN differences: treat it as
+            // infinitely inaccurate, which collapses the step.
             Real error = 0;
             for (int i = 0; i < n_; ++i) {
-                error =
-                    std::max(error, std::fabs(twoHalves[i] - whole[i]) / (std::fabs(whole[i]) + 1));
+                const Real term = std::fabs(twoHalves[i] - whole[i]) / (std::fabs(whole[i]) + 1);
+                if (std::isnan(term)) {
+                    error = std::numeric_limits<Real>::infinity();
+                    break;
+                }
+                error = std::max(error, term);
             }
             error /= accuracy_;
-            // A blown-up step is as bad as it gets.
-            if (std::isnan(error)) error = std::numeric_limits<Real>::infinity();
             if (error > 1) {
                 h = 0.9L * h * std::pow(error, -0.25L);
                 if (poll_) poll_();
                 continue;
             }
-            for (int i = 0; i < n_; ++i)
+            for (int i = 0; i < n_; ++i) {
                 y[i] = twoHalves[i] + (twoHalves[i] - whole[i]) / 15;
+            }
             return error > 6e-4L ? 0.9L * h * std::pow(error, -0.2L) : 4 * h;
         }
     }
@@ -91,6 +100,17 @@ class Stepper {
     int n_;
     Real accuracy_;
     const Poll& poll_;
+    // Workspace, kept here so that a step does not clear arrays of full
+    // capacity for a system of a few unknowns.
+    Values probe_{};
+    Values k2_{};
+    Values k3_{};
+    Values k4_{};
+    Values start_{};
+    Values middle_{};
+    Values middleDerivatives_{};
+    Values twoHalves_{};
+    Values whole_{};
 };
 
 }  // namespace
@@ -103,7 +123,7 @@ void Integrate(OdeDerivatives derivatives, std::span<Real> state, int count,
     }
     if (!(accuracy > 0)) throw Error("Illegal accuracy value");
     const int n = static_cast<int>(state.size());
-    const Stepper stepper(derivatives, n, accuracy, poll);
+    Stepper stepper(derivatives, n, accuracy, poll);
 
     const Real parts = std::abs(static_cast<Real>(count));
     const bool logarithmic = count < 0 && ((t1 > 0 && t2 > 0) || (t1 < 0 && t2 < 0));

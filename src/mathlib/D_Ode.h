@@ -22,8 +22,10 @@ using OdeOutput = std::function<void(std::span<const Real> v, Real t)>;
 inline constexpr int kOdeOutputCount = 256;
 // Most unknowns of a system.
 inline constexpr int kMaxOdeUnknowns = 16;
-// Accepted steps after which the integration gives up.
-inline constexpr long kMaxOdeSteps = 1L << 24;
+// Accepted steps after which the integration gives up: millions more than a
+// smooth system needs over its output intervals even at the finest accuracy,
+// and a bound on a step size that collapses without ever reaching zero.
+inline constexpr long kMaxOdeSteps = 1L << 22;
 
 // Integrates from t1 to t2 the system whose initial values are in state (1 to
 // 16 of them) to the relative accuracy given; state receives the values at t2

@@ -27,10 +27,13 @@ int CheckedSize(std::span<Real> x) {
     return static_cast<int>(x.size());
 }
 
+// NaN when any component is NaN, so that such a residual is never accepted.
 Real MaxNorm(const Values& v, int n) {
     Real norm = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (std::isnan(v[i])) return v[i];
         norm = std::max(norm, std::fabs(v[i]));
+    }
     return norm;
 }
 
@@ -52,24 +55,27 @@ bool SolveLinear(Matrix& a, Values& b) {
     std::array<int, kMaxUnknowns> pivotRow{};
     for (int i = 0; i < n; ++i) {
         Real largest = 0;
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
             largest = std::max(largest, std::fabs(a(i, j)));
+        }
         if (largest == 0) return false;
         scale[i] = 1 / largest;
     }
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < j; ++i) {
             Real sum = a(i, j);
-            for (int k = 0; k < i; ++k)
+            for (int k = 0; k < i; ++k) {
                 sum -= a(i, k) * a(k, j);
+            }
             a(i, j) = sum;
         }
         Real largest = 0;
         int pivot = j;
         for (int i = j; i < n; ++i) {
             Real sum = a(i, j);
-            for (int k = 0; k < j; ++k)
+            for (int k = 0; k < j; ++k) {
                 sum -= a(i, k) * a(k, j);
+            }
             a(i, j) = sum;
             if (const Real weight = scale[i] * std::fabs(sum); weight >= largest) {
                 largest = weight;
@@ -77,14 +83,16 @@ bool SolveLinear(Matrix& a, Values& b) {
             }
         }
         if (pivot != j) {
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n; ++k) {
                 std::swap(a(pivot, k), a(j, k));
+            }
             scale[pivot] = scale[j];
         }
         pivotRow[j] = pivot;
         if (std::fabs(a(j, j)) < 1e-20L) a(j, j) = a(j, j) >= 0 ? 1e-20L : -1e-20L;
-        for (int i = j + 1; i < n; ++i)
+        for (int i = j + 1; i < n; ++i) {
             a(i, j) /= a(j, j);
+        }
     }
 
     int firstNonZero = -1;
@@ -93,8 +101,9 @@ bool SolveLinear(Matrix& a, Values& b) {
         Real sum = b[p];
         b[p] = b[i];
         if (firstNonZero >= 0) {
-            for (int j = firstNonZero; j < i; ++j)
+            for (int j = firstNonZero; j < i; ++j) {
                 sum -= a(i, j) * b[j];
+            }
         } else if (sum != 0) {
             firstNonZero = i;
         }
@@ -102,8 +111,9 @@ bool SolveLinear(Matrix& a, Values& b) {
     }
     for (int i = n - 1; i >= 0; --i) {
         Real sum = b[i];
-        for (int j = i + 1; j < n; ++j)
+        for (int j = i + 1; j < n; ++j) {
             sum -= a(i, j) * b[j];
+        }
         b[i] = sum / a(i, i);
     }
     return true;
@@ -184,8 +194,9 @@ class SimplexSearch {
     void SumVertices() {
         sum_.fill(0);
         for (int i = 0; i <= n_; ++i) {
-            for (int j = 0; j < n_; ++j)
+            for (int j = 0; j < n_; ++j) {
                 sum_[j] += vertex_[i][j];
+            }
         }
     }
 
@@ -223,8 +234,9 @@ class SimplexSearch {
         const Real b = a - k;
         Values& w = vertex_[worst_];
         Values p{};
-        for (int j = 0; j < n_; ++j)
+        for (int j = 0; j < n_; ++j) {
             p[j] = sum_[j] * a - w[j] * b;
+        }
         Real y;
         try {
             y = Evaluate(p);
@@ -251,8 +263,9 @@ class SimplexSearch {
         const Values& b = vertex_[best_];
         for (int i = 0; i <= n_; ++i) {
             if (i == best_) continue;
-            for (int j = 0; j < n_; ++j)
+            for (int j = 0; j < n_; ++j) {
                 vertex_[i][j] = (vertex_[i][j] + b[j]) / 2;
+            }
             try {
                 value_[i] = Evaluate(vertex_[i]);
             } catch (const Abort&) {
@@ -322,8 +335,9 @@ Real SolveNonLinear(SystemFunction f, std::span<Real> x, Real tolerance, const P
     int iterations = 0;
     for (int restart = 1;; ++restart) {
         evaluate(f0);
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
             step[j] = freshStep(x[j]);
+        }
         Real best = MaxNorm(f0, n);
         for (;;) {
             if (++iterations > kMaxNewtonIterations) noSolution();
@@ -341,19 +355,22 @@ Real SolveNonLinear(SystemFunction f, std::span<Real> x, Real tolerance, const P
                     throw;
                 }
                 x[j] = xj;
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < n; ++i) {
                     jacobian(i, j) = (trial[i] - f0[i]) / s;
+                }
             }
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 delta[i] = -f0[i];
+            }
             if (!SolveLinear(jacobian, delta)) {
                 if (best <= tolerance) return best;
                 noSolution();
             }
 
             // Halve the step until the residual does not grow.
-            for (int j = 0; j < n; ++j)
+            for (int j = 0; j < n; ++j) {
                 x[j] += delta[j];
+            }
             bool accepted = false;
             Real residual = 0;
             for (int attempt = 1;; ++attempt) {

@@ -201,8 +201,9 @@ TEST_P(SumKnown, AddsTheExpectedTerms) {
         return t;
     };
     Real expected = 0;
-    for (const Real t : c.terms)
+    for (const Real t : c.terms) {
         expected += t;
+    }
     EXPECT_EQ(IndexedSum(record, c.a, c.b, c.step), expected);
     ASSERT_EQ(seen.size(), c.terms.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -224,8 +225,9 @@ TEST(IndexedSum, TermsComeFromRepeatedAddition) {
     const auto keep = [&](Real t) { return last = t; };
     IndexedSum(keep, 0, 1, 0.1L);
     Real t = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         t += 0.1L;
+    }
     EXPECT_EQ(last, t);
 }
 
