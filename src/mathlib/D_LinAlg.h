@@ -129,6 +129,7 @@ struct LuPermutation {
 // without a zero row is factorised with huge but finite results.
 LuPermutation LuDecompose(Matrix& a);
 // Forward and back substitution with the factors of LuDecompose; b becomes x.
+// "Singular matrix" when the decomposition found a zero row.
 void LuSubstitute(const Matrix& lu, const LuPermutation& permutation, Vector& b);
 
 // Never raises for singularity: 0 for a matrix with a zero row.
