@@ -13,7 +13,7 @@ Real EvaluatePolynomial(const Vector& coefficients, Real x) {
     return r;
 }
 
-Real poly(const RegressionPolynomial& regression, Real x) {
+Real Poly(const RegressionPolynomial& regression, Real x) {
     return EvaluatePolynomial(regression.Coefficients(), x);
 }
 

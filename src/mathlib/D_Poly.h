@@ -26,6 +26,6 @@ class RegressionPolynomial {
 
 // The expression function poly: the last regression polynomial at x;
 // "Undefined polynomial coefficients" before any regression.
-Real poly(const RegressionPolynomial& regression, Real x);
+Real Poly(const RegressionPolynomial& regression, Real x);
 
 }  // namespace qc

@@ -75,11 +75,11 @@ Real UniformDraw() {
     return static_cast<Real>(generator.state) / static_cast<Real>(kModulus);
 }
 
-Real ran(Real x) {
+Real Ran(Real x) {
     return x * UniformDraw();
 }
 
-Real rgau(Real m, Real s) {
+Real Rgau(Real m, Real s) {
     Real z = 0;
     if (generator.spareWaiting) {
         z = generator.spare;
@@ -100,7 +100,7 @@ Real rgau(Real m, Real s) {
     return m + s * z;
 }
 
-Real rpoi(Real m) {
+Real Rpoi(Real m) {
     if (!std::isfinite(m)) throw Arg_Error();
     if (m < 12) {
         if (!generator.productCacheValid || generator.productMean != m) {
@@ -141,7 +141,7 @@ Real rpoi(Real m) {
     throw Arg_Error();
 }
 
-Real rgam(Real m) {
+Real Rgam(Real m) {
     if (!std::isfinite(m)) throw Arg_Error();
     const Real n = std::trunc(m);
     Real result = 0;

@@ -15,16 +15,16 @@ inline constexpr std::uint32_t kInitialRandomState = 1298739012;
 Real UniformDraw();
 
 // x * u: uniform between 0 and x.
-Real ran(Real x);
+Real Ran(Real x);
 // Normal value with mean m and standard deviation s (polar method; every
 // second call uses the spare value of the call before).
-Real rgau(Real m, Real s);
+Real Rgau(Real m, Real s);
 // Poisson value with mean m, an integral real (0 for m <= 0). Arg_Error for
 // a mean that is not finite or too large for the method.
-Real rpoi(Real m);
+Real Rpoi(Real m);
 // Gamma value with shape m and unit scale (0 for m <= 0). Arg_Error for a
 // shape that is not finite or too large for the method.
-Real rgam(Real m);
+Real Rgam(Real m);
 
 // The current state, offered as the starting text when reseeding.
 std::uint32_t RandomState();

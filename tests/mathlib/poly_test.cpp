@@ -43,13 +43,13 @@ TEST(EvaluatePolynomialTest, EmptyCoefficientsAreUndefined) {
 TEST(RegressionPolynomialTest, PolyEvaluatesTheStoredCoefficients) {
     RegressionPolynomial regression;
     EXPECT_TRUE(regression.Empty());
-    EXPECT_THROW(poly(regression, 2), Error);
+    EXPECT_THROW(Poly(regression, 2), Error);
 
     regression.Store(Coefficients({1, 2}));
-    EXPECT_EQ(poly(regression, 2), 5);
+    EXPECT_EQ(Poly(regression, 2), 5);
 
     regression.Clear();
-    EXPECT_THROW(poly(regression, 2), Error);
+    EXPECT_THROW(Poly(regression, 2), Error);
 }
 
 }  // namespace

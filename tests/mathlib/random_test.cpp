@@ -93,11 +93,11 @@ TEST_F(RandomTest, MultiplesOfTheModulusAreRefusedAndKeepTheState) {
 }
 
 TEST_F(RandomTest, RanScalesTheUniformDraw) {
-    EXPECT_EQ(ran(0), 0);
+    EXPECT_EQ(Ran(0), 0);
     ShadowGenerator shadow(RandomState());
-    EXPECT_EQ(ran(-2), -2 * shadow.Next());
+    EXPECT_EQ(Ran(-2), -2 * shadow.Next());
     for (int i = 0; i < 1000; ++i) {
-        const Real x = ran(-2);
+        const Real x = Ran(-2);
         EXPECT_LT(x, 0);
         EXPECT_GT(x, -2);
     }
@@ -116,41 +116,41 @@ TEST_F(RandomTest, NormalPairComesFromThePolarMethod) {
     } while (r >= 1);
     const Real f = std::sqrt(-2 * std::log(r) / r);
 
-    EXPECT_EQ(rgau(10, 2), 10 + 2 * (e2 * f));
+    EXPECT_EQ(Rgau(10, 2), 10 + 2 * (e2 * f));
     EXPECT_EQ(RandomState(), shadow.State());
     // The spare does not depend on the mean and deviation of either call.
-    EXPECT_EQ(rgau(-1, 3), -1 + 3 * (e1 * f));
+    EXPECT_EQ(Rgau(-1, 3), -1 + 3 * (e1 * f));
     EXPECT_EQ(RandomState(), shadow.State());
 }
 
 TEST_F(RandomTest, NormalDrawsAlternateBetweenDrawingAndTheSpare) {
-    const int first = DrawsOf([] { rgau(0, 1); });
+    const int first = DrawsOf([] { Rgau(0, 1); });
     EXPECT_GE(first, 2);
     EXPECT_EQ(first % 2, 0);
-    EXPECT_EQ(DrawsOf([] { rgau(0, 1); }), 0);
-    EXPECT_GE(DrawsOf([] { rgau(0, 1); }), 2);
+    EXPECT_EQ(DrawsOf([] { Rgau(0, 1); }), 0);
+    EXPECT_GE(DrawsOf([] { Rgau(0, 1); }), 2);
 }
 
 TEST_F(RandomTest, ReseedKeepsTheSpareAndResetClearsIt) {
-    rgau(0, 1);
+    Rgau(0, 1);
     Reseed(99);
-    EXPECT_EQ(DrawsOf([] { rgau(0, 1); }), 0);
+    EXPECT_EQ(DrawsOf([] { Rgau(0, 1); }), 0);
 
-    rgau(0, 1);
+    Rgau(0, 1);
     ResetRandomGenerators();
-    EXPECT_GE(DrawsOf([] { rgau(0, 1); }), 2);
+    EXPECT_GE(DrawsOf([] { Rgau(0, 1); }), 2);
 }
 
 TEST_F(RandomTest, PoissonBelowTwelveUsesTheProductMethod) {
-    EXPECT_EQ(rpoi(0), 0);
-    EXPECT_EQ(rpoi(-3), 0);
+    EXPECT_EQ(Rpoi(0), 0);
+    EXPECT_EQ(Rpoi(-3), 0);
     for (const Real m : {0.5L, 3.0L, 11.9L}) {
         for (int i = 0; i < 50; ++i) {
             ShadowGenerator shadow(RandomState());
             Real expected = 0;
             for (Real t = shadow.Next(); t > std::exp(-m); t *= shadow.Next())
                 ++expected;
-            EXPECT_EQ(rpoi(m), expected) << m;
+            EXPECT_EQ(Rpoi(m), expected) << m;
             EXPECT_EQ(RandomState(), shadow.State());
         }
     }
@@ -178,7 +178,7 @@ TEST_F(RandomTest, PoissonFromTwelveUsesLorentzianRejection) {
                     break;
                 }
             }
-            EXPECT_EQ(rpoi(m), expected) << m;
+            EXPECT_EQ(Rpoi(m), expected) << m;
             EXPECT_EQ(RandomState(), shadow.State()) << m;
         }
     }
@@ -187,12 +187,12 @@ TEST_F(RandomTest, PoissonFromTwelveUsesLorentzianRejection) {
 TEST_F(RandomTest, GammaOfSmallIntegralShapeIsAProduct) {
     ShadowGenerator shadow(RandomState());
     const Real product = shadow.Next() * shadow.Next() * shadow.Next();
-    EXPECT_EQ(rgam(3), -std::log(product));
+    EXPECT_EQ(Rgam(3), -std::log(product));
     EXPECT_EQ(RandomState(), shadow.State());
 }
 
 TEST_F(RandomTest, GammaOfNearlyIntegralShapeSkipsTheFraction) {
-    EXPECT_EQ(DrawsOf([] { rgam(2.0000000001L); }), 2);
+    EXPECT_EQ(DrawsOf([] { Rgam(2.0000000001L); }), 2);
 }
 
 TEST_F(RandomTest, GammaOfFractionalShapeUsesJohnkOnly) {
@@ -204,13 +204,13 @@ TEST_F(RandomTest, GammaOfFractionalShapeUsesJohnkOnly) {
         a = std::pow(shadow.Next(), 1 / 0.5L);
         b = std::pow(shadow.Next(), 1 / 0.5L);
     } while (a + b > 1);
-    EXPECT_EQ(rgam(0.5L), -l * a / (a + b));
+    EXPECT_EQ(Rgam(0.5L), -l * a / (a + b));
     EXPECT_EQ(RandomState(), shadow.State());
 }
 
 TEST_F(RandomTest, GammaOfShapeZeroOrBelowIsZero) {
     for (const Real m : {0.0L, 1e-10L, -0.5L, -3.0L, -7.5L}) {
-        const Real x = rgam(m);
+        const Real x = Rgam(m);
         EXPECT_EQ(x, 0) << m;
         EXPECT_FALSE(std::signbit(x)) << m;
     }
@@ -220,15 +220,15 @@ TEST_F(RandomTest, NonFiniteParametersAreIllegal) {
     const Real inf = std::numeric_limits<Real>::infinity();
     const Real nan = std::numeric_limits<Real>::quiet_NaN();
     for (const Real m : {inf, -inf, nan}) {
-        EXPECT_THROW(rpoi(m), Arg_Error);
-        EXPECT_THROW(rgam(m), Arg_Error);
+        EXPECT_THROW(Rpoi(m), Arg_Error);
+        EXPECT_THROW(Rgam(m), Arg_Error);
     }
 }
 
 TEST_F(RandomTest, HugeParametersEndWithoutHanging) {
     for (const Real m : {1e20L, 1e300L, 1e4000L}) {
-        EXPECT_GE(rpoi(m), 0);
-        EXPECT_GE(rgam(m), 0);
+        EXPECT_GE(Rpoi(m), 0);
+        EXPECT_GE(Rgam(m), 0);
     }
 }
 
@@ -244,19 +244,19 @@ struct Moments {
 
 TEST_F(RandomTest, VariatesHaveTheirDistributionsMoments) {
     const std::vector<Moments> cases = {
-        {"ran(1)", [] { return ran(1); }, 0.5L, 1.0L / 12},
-        {"rgau(3,2)", [] { return rgau(3, 2); }, 3, 4},
-        {"rpoi(0.7)", [] { return rpoi(0.7L); }, 0.7L, 0.7L},
-        {"rpoi(4.5)", [] { return rpoi(4.5L); }, 4.5L, 4.5L},
-        {"rpoi(12)", [] { return rpoi(12); }, 12, 12},
-        {"rpoi(30)", [] { return rpoi(30); }, 30, 30},
-        {"rpoi(5000)", [] { return rpoi(5000); }, 5000, 5000},
-        {"rgam(0.3)", [] { return rgam(0.3L); }, 0.3L, 0.3L},
-        {"rgam(1)", [] { return rgam(1); }, 1, 1},
-        {"rgam(6)", [] { return rgam(6); }, 6, 6},
-        {"rgam(7)", [] { return rgam(7); }, 7, 7},
-        {"rgam(8.6)", [] { return rgam(8.6L); }, 8.6L, 8.6L},
-        {"rgam(400)", [] { return rgam(400); }, 400, 400},
+        {"Ran(1)", [] { return Ran(1); }, 0.5L, 1.0L / 12},
+        {"Rgau(3,2)", [] { return Rgau(3, 2); }, 3, 4},
+        {"Rpoi(0.7)", [] { return Rpoi(0.7L); }, 0.7L, 0.7L},
+        {"Rpoi(4.5)", [] { return Rpoi(4.5L); }, 4.5L, 4.5L},
+        {"Rpoi(12)", [] { return Rpoi(12); }, 12, 12},
+        {"Rpoi(30)", [] { return Rpoi(30); }, 30, 30},
+        {"Rpoi(5000)", [] { return Rpoi(5000); }, 5000, 5000},
+        {"Rgam(0.3)", [] { return Rgam(0.3L); }, 0.3L, 0.3L},
+        {"Rgam(1)", [] { return Rgam(1); }, 1, 1},
+        {"Rgam(6)", [] { return Rgam(6); }, 6, 6},
+        {"Rgam(7)", [] { return Rgam(7); }, 7, 7},
+        {"Rgam(8.6)", [] { return Rgam(8.6L); }, 8.6L, 8.6L},
+        {"Rgam(400)", [] { return Rgam(400); }, 400, 400},
     };
     constexpr int kDraws = 40000;
     for (const Moments& c : cases) {
