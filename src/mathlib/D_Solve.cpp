@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "mathlib/D_LinAlg.h"
+
 namespace qc {
 namespace {
 
 using Values = std::array<Real, kMaxUnknowns>;
+static_assert(kMaxUnknowns <= kMaxLinSize, "the Jacobian must fit a matrix record");
 
 void Step(const Poll& poll) {
     if (poll) poll();
@@ -37,85 +40,13 @@ Real MaxNorm(const Values& v, int n) {
     return norm;
 }
 
-// ---- Linear systems --------------------------------------------------------
-
-// Square matrix of size n packed row by row, indices from 0.
-struct Matrix {
-    int n = 0;
-    std::array<Real, kMaxUnknowns * kMaxUnknowns> cells{};
-    Real& operator()(int i, int j) { return cells[static_cast<std::size_t>(i * n + j)]; }
-};
-
-// Solves a·x = b in place (b becomes x) by Crout's LU decomposition with
-// implicit partial pivoting. A tiny pivot is replaced by ±1e-20, so only a
-// matrix with a zero row counts as singular (the result is then false).
-bool SolveLinear(Matrix& a, Values& b) {
-    const int n = a.n;
-    std::array<Real, kMaxUnknowns> scale{};
-    std::array<int, kMaxUnknowns> pivotRow{};
-    for (int i = 0; i < n; ++i) {
-        Real largest = 0;
-        for (int j = 0; j < n; ++j) {
-            largest = std::max(largest, std::fabs(a(i, j)));
-        }
-        if (largest == 0) return false;
-        scale[i] = 1 / largest;
-    }
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < j; ++i) {
-            Real sum = a(i, j);
-            for (int k = 0; k < i; ++k) {
-                sum -= a(i, k) * a(k, j);
-            }
-            a(i, j) = sum;
-        }
-        Real largest = 0;
-        int pivot = j;
-        for (int i = j; i < n; ++i) {
-            Real sum = a(i, j);
-            for (int k = 0; k < j; ++k) {
-                sum -= a(i, k) * a(k, j);
-            }
-            a(i, j) = sum;
-            if (const Real weight = scale[i] * std::fabs(sum); weight >= largest) {
-                largest = weight;
-                pivot = i;
-            }
-        }
-        if (pivot != j) {
-            for (int k = 0; k < n; ++k) {
-                std::swap(a(pivot, k), a(j, k));
-            }
-            scale[pivot] = scale[j];
-        }
-        pivotRow[j] = pivot;
-        if (std::fabs(a(j, j)) < 1e-20L) a(j, j) = a(j, j) >= 0 ? 1e-20L : -1e-20L;
-        for (int i = j + 1; i < n; ++i) {
-            a(i, j) /= a(j, j);
-        }
-    }
-
-    int firstNonZero = -1;
-    for (int i = 0; i < n; ++i) {
-        const int p = pivotRow[i];
-        Real sum = b[p];
-        b[p] = b[i];
-        if (firstNonZero >= 0) {
-            for (int j = firstNonZero; j < i; ++j) {
-                sum -= a(i, j) * b[j];
-            }
-        } else if (sum != 0) {
-            firstNonZero = i;
-        }
-        b[i] = sum;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        Real sum = b[i];
-        for (int j = i + 1; j < n; ++j) {
-            sum -= a(i, j) * b[j];
-        }
-        b[i] = sum / a(i, i);
-    }
+// Solves a·x = b in place (b becomes x) by LU decomposition. Tiny pivots
+// are replaced by ±1e-20, so only a matrix with a zero row counts as
+// singular (the result is then false).
+bool SolveLinear(Matrix& a, Vector& b) {
+    const LuPermutation permutation = LuDecompose(a);
+    if (permutation.singular) return false;
+    LuSubstitute(a, permutation, b);
     return true;
 }
 
@@ -342,11 +273,14 @@ Real SolveNonLinear(SystemFunction f, std::span<Real> x, Real tolerance, const P
         for (;;) {
             if (++iterations > kMaxNewtonIterations) noSolution();
 
-            Matrix jacobian{.n = n};
+            Matrix jacobian(n);
+            const std::span<Real> cells = jacobian.Elements();  // row by row
             for (int j = 0; j < n; ++j) {
                 const Real xj = x[j];
                 Real s = step[j];
-                if (xj + s == xj) s = freshStep(xj);
+                if (xj + s == xj) {
+                    s = freshStep(xj);
+                }
                 x[j] = xj + s;
                 try {
                     evaluate(trial);
@@ -356,16 +290,18 @@ Real SolveNonLinear(SystemFunction f, std::span<Real> x, Real tolerance, const P
                 }
                 x[j] = xj;
                 for (int i = 0; i < n; ++i) {
-                    jacobian(i, j) = (trial[i] - f0[i]) / s;
+                    cells[static_cast<std::size_t>(i * n + j)] = (trial[i] - f0[i]) / s;
                 }
             }
+            Vector solution(n);
             for (int i = 0; i < n; ++i) {
-                delta[i] = -f0[i];
+                solution.Elements()[static_cast<std::size_t>(i)] = -f0[i];
             }
-            if (!SolveLinear(jacobian, delta)) {
+            if (!SolveLinear(jacobian, solution)) {
                 if (best <= tolerance) return best;
                 noSolution();
             }
+            std::copy_n(solution.Elements().begin(), n, delta.begin());
 
             // Halve the step until the residual does not grow.
             for (int j = 0; j < n; ++j) {
