@@ -48,7 +48,8 @@ Real SolveNonLinear(SystemFunction f, std::span<Real> x, Real tolerance, const P
 
 // The minimum of f from the start point x by the simplex method, run up to six
 // times with growing, alternating initial steps until a run no longer
-// improves the value by functionTolerance. x receives the best point found;
+// improves the value by functionTolerance (the calculator passes
+// WorkingAccuracy() for both tolerances). x receives the best point found;
 // the result is its value. A Bad_Args from f at a trial point only rejects
 // that point. Raises "Starting value not computable" when f fails at the
 // start, and "Unable to find extremum" when no vertex can be placed, when f
