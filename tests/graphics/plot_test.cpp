@@ -356,33 +356,62 @@ TEST_F(UnitPlot, SubdivisionStaysWithinTheDepthBound) {
     }
 }
 
+TEST_F(UnitPlot, SteepStraightLineIsRefinedByTheJumpTest) {
+    // Straight, but rising 65 units a step where a fifth of the y range is
+    // 60: each step is halved once, so lines span a quarter step (2 pixels).
+    plot.DrawFunction(
+        canvas, [](Real t) { return 150 + 8 * (t - 200); }, nullptr);
+    const PixelRect& r = plot.PlotRect();
+    int inside = 0;
+    for (const DrawnLine& l : canvas.lines) {
+        if (!r.Contains(l.from) || !r.Contains(l.to)) continue;
+        ++inside;
+        EXPECT_LE(std::abs(l.to.x - l.from.x), 3) << "at x pixel " << l.from.x;
+    }
+    EXPECT_GT(inside, 10);
+}
+
 TEST_F(UnitPlot, PoleIsNotJoinedAcrossItsBranches) {
-    SetUpPlot(Limits(-1, 1, -10, 10));
-    for (bool fine : {false, true}) {
-        plot.Options().fineDetail = fine;
-        canvas.Forget();
-        plot.DrawFunction(
-            canvas,
-            [](Real t) -> Real {
-                if (t == 0) throw Error("Arithmetic error");
-                return 1 / t;
-            },
-            nullptr);
-        const int zeroX = plot.ValueToPixel(0, 0).pixel.x;
-        ASSERT_FALSE(canvas.lines.empty());
-        for (const DrawnLine& l : canvas.lines) {
-            const bool crosses =
-                (l.from.x < zeroX && l.to.x > zeroX) || (l.from.x > zeroX && l.to.x < zeroX);
-            EXPECT_FALSE(crosses) << "line from " << l.from.x << "," << l.from.y << " to " << l.to.x
-                                  << "," << l.to.y;
+    struct Case {
+        Real xMax;
+        Real yLimit;
+    };
+    // The second case leaves room for a deepest piece to span the pole with
+    // both ends on the scale.
+    for (const Case c : {Case{1, 10}, Case{1.01L, 100}}) {
+        SetUpPlot(Limits(-1, c.xMax, -c.yLimit, c.yLimit));
+        for (bool fine : {false, true}) {
+            plot.Options().fineDetail = fine;
+            canvas.Forget();
+            plot.DrawFunction(
+                canvas,
+                [](Real t) -> Real {
+                    if (t == 0) throw Error("Arithmetic error");
+                    return 1 / t;
+                },
+                nullptr);
+            const PixelRect& r = plot.PlotRect();
+            const int zeroX = plot.ValueToPixel(0, 0).pixel.x;
+            ASSERT_FALSE(canvas.lines.empty());
+            for (const DrawnLine& l : canvas.lines) {
+                const bool crosses =
+                    (l.from.x < zeroX && l.to.x > zeroX) || (l.from.x > zeroX && l.to.x < zeroX);
+                EXPECT_FALSE(crosses) << "line from " << l.from.x << "," << l.from.y << " to "
+                                      << l.to.x << "," << l.to.y;
+                EXPECT_TRUE(l.from.x >= r.left && l.to.x <= r.right);
+                EXPECT_LT(std::abs(l.to.y - l.from.y), r.Height());
+            }
+            // Both branches reach into the band beyond the plot.
+            if (c.yLimit > 10) continue;
+            EXPECT_TRUE(
+                std::any_of(canvas.lines.begin(), canvas.lines.end(), [&](const DrawnLine& l) {
+                    return l.from.x < zeroX && std::max(l.from.y, l.to.y) > r.bottom;
+                }));
+            EXPECT_TRUE(
+                std::any_of(canvas.lines.begin(), canvas.lines.end(), [&](const DrawnLine& l) {
+                    return l.from.x > zeroX && std::min(l.from.y, l.to.y) < r.top;
+                }));
         }
-        // Both branches reach into the band beyond the plot.
-        EXPECT_TRUE(std::any_of(canvas.lines.begin(), canvas.lines.end(), [&](const DrawnLine& l) {
-            return l.from.x < zeroX && std::max(l.from.y, l.to.y) > plot.PlotRect().bottom;
-        }));
-        EXPECT_TRUE(std::any_of(canvas.lines.begin(), canvas.lines.end(), [&](const DrawnLine& l) {
-            return l.from.x > zeroX && std::min(l.from.y, l.to.y) < plot.PlotRect().top;
-        }));
     }
 }
 
