@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numeric/D_Error.h"
+#include "ui/w_inifil.h"
 
 namespace qc {
 namespace {
@@ -29,6 +31,43 @@ Real Nice(const std::array<Real, N>& table, bool up, Real mantissa) {
     }
     return table[N - 1];
 }
+
+// A key read with this default was missing; so is anything this large.
+constexpr Real kMissingValue = std::numeric_limits<Real>::infinity();
+constexpr Real kLargestStoredValue = 1e998L;
+
+// Reads the values under the given keys; true, with the values taken, only
+// when all of them are there.
+bool ReadValues(TRangeInp& record, const IniFile& file, const std::string& section,
+                const std::array<std::string, 4>& keys) {
+    std::array<Real, 4> values = record.values;
+    for (int field = 1; field <= 4; ++field) {
+        if (!record.present.Has(field)) continue;
+        const Real v = file.ReadFloat(section, keys[field - 1], kMissingValue);
+        if (!(v <= kLargestStoredValue)) return false;
+        values[field - 1] = v;
+    }
+    record.values = values;
+    return true;
+}
+
+void WriteValues(const TRangeInp& record, IniFile& file, const std::string& section,
+                 const std::array<std::string, 4>& keys) {
+    for (int field = 1; field <= 4; ++field) {
+        if (record.present.Has(field)) {
+            file.WriteFloat(section, keys[field - 1], static_cast<double>(record.Value(field)));
+        }
+    }
+}
+
+std::array<std::string, 4> LabelKeys(const TRangeInp& record) {
+    std::array<std::string, 4> keys;
+    for (int i = 0; i < 4; ++i)
+        keys[i] = RangeKey(record.labels[i]);
+    return keys;
+}
+
+const std::array<std::string, 4> kGraphKeys = {"X1", "X2", "Y1", "Y2"};
 
 // The outward rounding of a pair of limits, applied as the rules stand.
 void RoundPair(Real& low, Real& high, bool log) {
@@ -99,6 +138,36 @@ void RoundRange(TRangeInp& record) {
 void RoundRangeY(TRangeInp& record) {
     if (record.present.Has(3) && record.present.Has(4)) {
         RoundLimits(record.Value(3), record.Value(4), record.logY);
+    }
+}
+
+void SaveRange(const TRangeInp& record, IniFile& file, const std::string& section) {
+    file.WriteBool(section, "RangeOK", record.valid);
+    if (record.valid) WriteValues(record, file, section, LabelKeys(record));
+    if (record.logAllowed) {
+        file.WriteBool(section, "LogX", record.logX);
+        file.WriteBool(section, "LogY", record.logY);
+    }
+}
+
+void LoadRange(TRangeInp& record, const IniFile& file, const std::string& section) {
+    record.valid = file.ReadBool(section, "RangeOK", false) &&
+                   ReadValues(record, file, section, LabelKeys(record));
+}
+
+void SaveGraphRange(const TRangeInp& record, IniFile& file, const std::string& section) {
+    file.WriteBool(section, "OK", record.valid);
+    if (record.valid) WriteValues(record, file, section, kGraphKeys);
+    file.WriteBool(section, "LogX", record.logX);
+    file.WriteBool(section, "LogY", record.logY);
+}
+
+void LoadGraphRange(TRangeInp& record, const IniFile& file, const std::string& section) {
+    record.valid =
+        file.ReadBool(section, "OK", false) && ReadValues(record, file, section, kGraphKeys);
+    if (record.valid) {
+        record.logX = file.ReadBool(section, "LogX", false);
+        record.logY = file.ReadBool(section, "LogY", false);
     }
 }
 

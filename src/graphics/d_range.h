@@ -14,6 +14,8 @@
 
 namespace qc {
 
+class IniFile;
+
 // A function of one variable; it may raise Error (the value is then
 // unavailable there) or Abort.
 using RealFunction = std::function<Real(Real)>;
@@ -97,6 +99,22 @@ void RoundRangeY(TRangeInp& record);
 // The save key of a field label: the label cut before its first "=", spaces
 // removed ("x[min] =" gives "x[min]", "No. of Bins" gives "No.ofBins").
 std::string RangeKey(const std::string& label);
+
+// ---- Status-file form ----------------------------------------------------
+
+// Writes "RangeOK"; when valid, each present field under RangeKey(label) as
+// a double-precision decimal; when log axes are allowed, "LogX" and "LogY".
+void SaveRange(const TRangeInp& record, IniFile& file, const std::string& section);
+// Reads "RangeOK" (default false); when set, each present field. The record
+// takes the values and becomes valid only when every present field is there;
+// otherwise it is left unconfirmed and its values unchanged. The log flags
+// stay as they are.
+void LoadRange(TRangeInp& record, const IniFile& file, const std::string& section);
+// The graph's own range in its older form: "OK", then "X1", "X2", "Y1", "Y2"
+// and "LogX", "LogY". The log flags are read back with the limits, since the
+// stored picture was drawn with them.
+void SaveGraphRange(const TRangeInp& record, IniFile& file, const std::string& section);
+void LoadGraphRange(TRangeInp& record, const IniFile& file, const std::string& section);
 
 // ---- Nice numbers and limits -------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "graphics/d_range.h"
 #include "numeric/D_Error.h"
+#include "ui/w_inifil.h"
 
 namespace qc {
 namespace {
@@ -278,6 +279,90 @@ TEST(SampleGenerator, StaysInUnitIntervalAndRepeats) {
         EXPECT_LT(v, 1);
         EXPECT_EQ(v, b());
     }
+}
+
+}  // namespace
+}  // namespace qc
+
+namespace qc {
+namespace {
+
+TRangeInp HistogramLikeRecord() {
+    TRangeInp r;
+    r.labels = {"From", "To", "No. of Bins", ""};
+    r.present = {1, 2, 3};
+    r.values = {-1.5L, 0.1L, 12, 99};
+    r.valid = true;
+    return r;
+}
+
+TEST(SaveRange, WritesFlagAndOneKeyPerPresentField) {
+    IniFile file;
+    TRangeInp r = HistogramLikeRecord();
+    SaveRange(r, file, "Histogram");
+    EXPECT_EQ(file.Keys("Histogram"),
+              (std::vector<std::string>{"RangeOK", "From", "To", "No.ofBins"}));
+    EXPECT_TRUE(file.ReadBool("Histogram", "RangeOK", false));
+    // Written in double precision.
+    EXPECT_EQ(file.ReadFloat("Histogram", "To", 0), static_cast<Real>(0.1));
+
+    r.valid = false;
+    r.logAllowed = true;
+    IniFile other;
+    SaveRange(r, other, "Sum");
+    EXPECT_EQ(other.Keys("Sum"), (std::vector<std::string>{"RangeOK", "LogX", "LogY"}));
+    EXPECT_FALSE(other.ReadBool("Sum", "RangeOK", true));
+}
+
+TEST(LoadRange, ConfirmsOnlyWhenEveryPresentFieldIsThere) {
+    IniFile file;
+    TRangeInp saved = HistogramLikeRecord();
+    saved.logAllowed = true;
+    saved.logX = true;
+    SaveRange(saved, file, "Histogram");
+
+    TRangeInp loaded = HistogramLikeRecord();
+    loaded.valid = false;
+    loaded.values = {0, 0, 0, 7};
+    LoadRange(loaded, file, "Histogram");
+    EXPECT_TRUE(loaded.valid);
+    EXPECT_EQ(loaded.values[0], -1.5L);
+    EXPECT_EQ(loaded.values[1], static_cast<Real>(0.1));
+    EXPECT_EQ(loaded.values[2], 12);
+    EXPECT_EQ(loaded.values[3], 7);  // not present, not read
+    EXPECT_FALSE(loaded.logX);       // log flags are not read back
+
+    file.DeleteKey("Histogram", "No.ofBins");
+    loaded.values = {0, 0, 0, 0};
+    LoadRange(loaded, file, "Histogram");
+    EXPECT_FALSE(loaded.valid);
+    EXPECT_EQ(loaded.values, (std::array<Real, 4>{0, 0, 0, 0}));
+
+    file.WriteFloat("Histogram", "No.ofBins", 1e999L);  // beyond any stored value
+    LoadRange(loaded, file, "Histogram");
+    EXPECT_FALSE(loaded.valid);
+
+    IniFile empty;
+    LoadRange(loaded, empty, "Histogram");
+    EXPECT_FALSE(loaded.valid);
+}
+
+TEST(GraphRange, OlderFormWithFixedKeysAndLogFlags) {
+    TRangeInp r = MakeGraphRange("Function Graph Range");
+    r.values = {1, 1000, -2, 2};
+    r.logX = true;
+    r.valid = true;
+    IniFile file;
+    SaveGraphRange(r, file, "Graph");
+    EXPECT_EQ(file.Keys("Graph"),
+              (std::vector<std::string>{"OK", "X1", "X2", "Y1", "Y2", "LogX", "LogY"}));
+
+    TRangeInp loaded = MakeGraphRange("Function Graph Range");
+    LoadGraphRange(loaded, file, "Graph");
+    EXPECT_TRUE(loaded.valid);
+    EXPECT_EQ(loaded.values, r.values);
+    EXPECT_TRUE(loaded.logX);
+    EXPECT_FALSE(loaded.logY);
 }
 
 }  // namespace
