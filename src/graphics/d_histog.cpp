@@ -83,6 +83,13 @@ void RoundHistogramLimits(TRangeInp& record) {
 
 // ---- Drawing -------------------------------------------------------------
 
+void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const RealFunction& f, Real binWidth,
+                          Real pointCount, const Poll& poll) {
+    const Real scale = binWidth * pointCount;
+    plot.DrawFunction(
+        canvas, [&](Real t) { return f(t) * scale; }, poll);
+}
+
 void TC_Plot::DrawHistogram(Canvas& canvas, const TC_Histog& histogram, const PixelRect& outer) {
     TRangeInp range;
     range.Value(1) = histogram.Lower();

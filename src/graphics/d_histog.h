@@ -6,11 +6,14 @@
 #include <cstdint>
 
 #include "graphics/d_range.h"
+#include "numeric/D_Error.h"
 #include "numeric/D_Real.h"
 
 namespace qc {
 
+class Canvas;
 class PointSource;
+class TC_Plot;
 
 inline constexpr const char* kWrongHistogramLimitsMessage = "Wrong histogram limits";
 inline constexpr const char* kNoHistogramDataMessage = "No data in histogram";
@@ -49,6 +52,11 @@ class TC_Histog {
     std::uint32_t below_ = 0;
     std::array<std::uint32_t, kMaxBins + 1> counts_{};
 };
+
+// The expected count per bin of a density f over the histogram on the
+// plot: the curve f(t) x bin width (dh) x point count (nn).
+void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const RealFunction& f, Real binWidth,
+                          Real pointCount, const Poll& poll);
 
 // Rules of the "Histogram Limits" record (fields From, To, No. of Bins):
 // the check accepts a whole bin count of 2..256; Find takes the extremes of

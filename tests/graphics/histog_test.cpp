@@ -128,5 +128,17 @@ TEST_F(HistogramDrawing, BarsAreBackgroundBoxesOutlinedInTheCurveColour) {
     EXPECT_EQ(canvas.clips.back(), r);
 }
 
+TEST_F(HistogramDrawing, DensityCurveIsScaledToCountsPerBin) {
+    Draw(19);  // 20 points, bins 1 wide
+    canvas.Forget();
+    DensityOverHistogram(
+        plot, canvas, [](Real) { return Real(0.5L); }, histogram.BinWidth(), 20, nullptr);
+    ASSERT_FALSE(canvas.lines.empty());
+    const int expectedY = plot.ValueToPixel(0, 10).pixel.y;
+    for (const auto& l : canvas.lines)
+        EXPECT_EQ(l.to.y, expectedY);
+    EXPECT_EQ(canvas.lines.front().color, kCurvePalette[0][2]);  // the colour after the bars
+}
+
 }  // namespace
 }  // namespace qc
