@@ -382,9 +382,9 @@ void TC_Plot::DrawFunction(Canvas& canvas, const RealFunction& f, const Poll& po
     Sample a = TakeSample(f, xMin_);
     for (int i = 1; i <= level.initialSteps; ++i) {
         if (poll) poll();
-        // Steps are counted rather than summed so the last sample is exactly
-        // at x max.
-        const Real x = i == level.initialSteps ? xMax_ : std::min(xMin_ + i * step, xMax_);
+        // Steps are counted rather than summed, so no rounding drift can add
+        // a sliver of a step, and the last sample is exactly at x max.
+        const Real x = i == level.initialSteps ? xMax_ : xMin_ + i * step;
         const Sample b = TakeSample(f, x);
         depth_ = 0;
         DrawPiece(canvas, f, a, b);
