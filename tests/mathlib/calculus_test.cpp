@@ -218,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SumKnown,
                                            SumCase{1, 8, 2, {1, 3, 5, 7, 9}},   // 3.5 rounds to 4
                                            SumCase{10, 7, -1, {10, 9, 8, 7}},   // downwards
                                            SumCase{0, 0.3L, 0.1L, {0, 0.1L, 0.2L, 0.3L}},
-                                           SumCase{5, 5, 3, {5}}));
+                                           SumCase{5, 5, 3, {5}}),
+                         // Stable names: the default would print the cases' bytes.
+                         [](const ::testing::TestParamInfo<SumCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(IndexedSum, TermsComeFromRepeatedAddition) {
     Real last = 0;
