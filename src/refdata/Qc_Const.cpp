@@ -36,7 +36,7 @@ std::vector<std::string> ConstantTable::MenuCaptions() const {
     return captions;
 }
 
-std::optional<Real> ConstantTable::Pick(int menuPosition) const {
+std::optional<Real> ConstantTable::PickConstant(int menuPosition) const {
     if (menuPosition < 0 || menuPosition >= static_cast<int>(entries_.size())) return std::nullopt;
     return entries_[static_cast<std::size_t>(menuPosition)].value;
 }

@@ -38,7 +38,7 @@ class ConstantTable {
     std::vector<std::string> MenuCaptions() const;
     // The value behind menu item i (0-based); nothing when there is no such
     // item.
-    std::optional<Real> Pick(int menuPosition) const;
+    std::optional<Real> PickConstant(int menuPosition) const;
 
   private:
     std::vector<PhysicalConstant> entries_;

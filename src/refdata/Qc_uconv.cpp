@@ -49,8 +49,6 @@ Real ReadNumber(const std::string& text) {
     return Parse(text);
 }
 
-enum class Mark { kNone, kFrom, kTo };
-
 // Reads one unit's value as factor and offset; raises the message the user
 // sees when it cannot.
 UnitEntry ReadUnitValue(const std::string& key, const std::string& name, const std::string& value) {
@@ -58,7 +56,6 @@ UnitEntry ReadUnitValue(const std::string& key, const std::string& name, const s
     if (words.empty()) throw Error("Missing value in unit file: " + key);
     UnitEntry entry{name, ReadNumber(words[0]), 0.0L};
     if (words.size() == 2) entry.offset = ReadNumber(words[1]);
-    if (entry.IsCategory()) entry.offset = 0.0L;
     return entry;
 }
 
@@ -139,48 +136,77 @@ UnitTable LoadUnits(const std::string& path, MessageSink& sink) {
     return ReadUnits(file, path, sink);
 }
 
-UnitTable ReadUnits(const IniFile& file, const std::string& fileName, MessageSink& sink) {
-    UnitTable table;
-    bool leftOut = false;
-    const auto tooManyUnits = [&] { sink.Show("Too many units in " + fileName); };
-    const auto tooManyCategories = [&] { sink.Show("Too many unit categories in " + fileName); };
+namespace {
 
-    [&] {
-        for (const std::string& section : file.Sections()) {
-            if (table.CategoryCount() >= UnitTable::kMaxCategories) return tooManyCategories();
-            if (table.EntryCount() >= UnitTable::kMaxEntries) return tooManyUnits();
-            table.Append(UnitEntry{section, 0.0L, 0.0L});
+// Fills a table from the sections of a file, reporting as it goes.
+class UnitsReader {
+  public:
+    UnitsReader(const IniFile& file, const std::string& fileName, MessageSink& sink)
+        : file_(file), fileName_(fileName), sink_(sink) {}
 
-            for (const std::string& key : file.Keys(section)) {
-                if (table.EntryCount() >= UnitTable::kMaxEntries) return tooManyUnits();
-                Mark mark = Mark::kNone;
-                std::string name = key;
-                if (key.front() == '!' || key.front() == '?') {
-                    mark = key.front() == '!' ? Mark::kFrom : Mark::kTo;
-                    name = Trimmed(key.substr(1));
-                }
-                UnitEntry entry;
-                try {
-                    entry = ReadUnitValue(key, name, file.ReadString(section, key, ""));
-                } catch (const Error& error) {
-                    sink.Show(error.what());
-                    leftOut = true;
-                    continue;
-                }
-                // A factor of 0 makes the key a category of its own.
-                if (entry.IsCategory() && table.CategoryCount() >= UnitTable::kMaxCategories) {
-                    return tooManyCategories();
-                }
-                table.Append(std::move(entry));
-                if (table.Entries().back().IsCategory()) continue;
-                if (mark == Mark::kFrom) table.MarkLastAsDefaultFrom();
-                if (mark == Mark::kTo) table.MarkLastAsDefaultTo();
-            }
+    UnitTable Read() {
+        for (const std::string& section : file_.Sections()) {
+            if (!ReadSection(section)) break;
         }
-    }();
+        if (leftOut_) sink_.Show("Errors reading " + fileName_);
+        return std::move(table_);
+    }
 
-    if (leftOut) sink.Show("Errors reading " + fileName);
-    return table;
+  private:
+    // False when the table is full and reading stops.
+    bool ReadSection(const std::string& section) {
+        if (!RoomForCategory() || !RoomForEntry()) return false;
+        table_.Append(UnitEntry{section, 0.0L, 0.0L});
+        for (const std::string& key : file_.Keys(section)) {
+            if (!RoomForEntry()) return false;
+            std::string name = key;
+            const char mark = key.front() == '!' || key.front() == '?' ? key.front() : '\0';
+            if (mark != '\0') name = Trimmed(key.substr(1));
+
+            UnitEntry entry;
+            try {
+                entry = ReadUnitValue(key, name, file_.ReadString(section, key, ""));
+            } catch (const Error& error) {
+                sink_.Show(error.what());
+                leftOut_ = true;
+                continue;
+            }
+            // A factor of 0 makes the key a category of its own.
+            if (entry.IsCategory()) {
+                if (!RoomForCategory()) return false;
+                table_.Append(std::move(entry));
+                continue;
+            }
+            table_.Append(std::move(entry));
+            if (mark == '!') table_.MarkLastAsDefaultFrom();
+            if (mark == '?') table_.MarkLastAsDefaultTo();
+        }
+        return true;
+    }
+
+    bool RoomForCategory() {
+        if (table_.CategoryCount() < UnitTable::kMaxCategories) return true;
+        sink_.Show("Too many unit categories in " + fileName_);
+        return false;
+    }
+
+    bool RoomForEntry() {
+        if (table_.EntryCount() < UnitTable::kMaxEntries) return true;
+        sink_.Show("Too many units in " + fileName_);
+        return false;
+    }
+
+    const IniFile& file_;
+    const std::string& fileName_;
+    MessageSink& sink_;
+    UnitTable table_;
+    bool leftOut_ = false;
+};
+
+}  // namespace
+
+UnitTable ReadUnits(const IniFile& file, const std::string& fileName, MessageSink& sink) {
+    return UnitsReader(file, fileName, sink).Read();
 }
 
 // ---- Conversion --------------------------------------------------------------

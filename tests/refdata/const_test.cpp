@@ -22,11 +22,11 @@ TEST(LoadConstantsTest, BadValueIsDroppedAndEmptyValueIsZero) {
     EXPECT_EQ(table.MenuCaptions(),
               (std::vector<std::string>{"Speed of light c [m/s]", "Nothing here",
                                         "Elementary charge e [C]"}));
-    EXPECT_EQ(table.Pick(0), 299792458.0L);
-    EXPECT_EQ(table.Pick(1), 0.0L);
-    EXPECT_EQ(table.Pick(2), 1.602176634E-19L);
-    EXPECT_EQ(table.Pick(3), std::nullopt);
-    EXPECT_EQ(table.Pick(-1), std::nullopt);
+    EXPECT_EQ(table.PickConstant(0), 299792458.0L);
+    EXPECT_EQ(table.PickConstant(1), 0.0L);
+    EXPECT_EQ(table.PickConstant(2), 1.602176634E-19L);
+    EXPECT_EQ(table.PickConstant(3), std::nullopt);
+    EXPECT_EQ(table.PickConstant(-1), std::nullopt);
 }
 
 TEST(LoadConstantsTest, NoFileOrNoSectionGivesNoConstantsSilently) {
@@ -45,7 +45,7 @@ TEST(ReadConstantsTest, HundredTwentyNinthKeyStopsReadingOnce) {
     MessageList sink;
     const ConstantTable table = ReadConstants(IniFile::FromText(text), "const.ini", sink);
     EXPECT_EQ(table.Entries().size(), 128u);
-    EXPECT_EQ(table.Pick(127), 128.0L);
+    EXPECT_EQ(table.PickConstant(127), 128.0L);
     EXPECT_EQ(sink.Messages(), Messages{"Too many constants in const.ini"});
 }
 
@@ -55,7 +55,7 @@ TEST(ReadConstantsTest, ValuesOutsideTheCalculatorsNumbersAreRejected) {
         IniFile::FromText("[constants]\nundefined = ?\nhuge = 1E1000\nfine = -2.5E-3\n"), "c.ini",
         sink);
     EXPECT_EQ(table.MenuCaptions(), std::vector<std::string>{"fine"});
-    EXPECT_EQ(table.Pick(0), -2.5E-3L);
+    EXPECT_EQ(table.PickConstant(0), -2.5E-3L);
     EXPECT_EQ(sink.Messages(),
               (Messages{"Illegal constant", "Value too large", "Error reading c.ini"}));
 }
