@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,32 +27,20 @@ class LinOpLine : public ::testing::Test {
     // letters and "t" variable picks, "det" "trn" "inv" + - * . x / the
     // operators, "<" backspace and "!" Clear.
     void Play(const std::string& events) {
+        static const std::map<std::string, LinOp> kOperatorNames{
+            {"det", LinOp::kDet}, {"trn", LinOp::kTrn}, {"inv", LinOp::kInv},
+            {"+", LinOp::kAdd},   {"-", LinOp::kSub},   {"*", LinOp::kMul},
+            {".", LinOp::kDot},   {"x", LinOp::kCross}, {"/", LinOp::kDivide}};
         std::istringstream in(events);
         std::string e;
         while (in >> e) {
-            if (e == "det")
-                model_.ClickOperator(LinOp::kDet);
-            else if (e == "trn")
-                model_.ClickOperator(LinOp::kTrn);
-            else if (e == "inv")
-                model_.ClickOperator(LinOp::kInv);
-            else if (e == "+")
-                model_.ClickOperator(LinOp::kAdd);
-            else if (e == "-")
-                model_.ClickOperator(LinOp::kSub);
-            else if (e == "*")
-                model_.ClickOperator(LinOp::kMul);
-            else if (e == ".")
-                model_.ClickOperator(LinOp::kDot);
-            else if (e == "x")
-                model_.ClickOperator(LinOp::kCross);
-            else if (e == "/")
-                model_.ClickOperator(LinOp::kDivide);
+            if (const auto op = kOperatorNames.find(e); op != kOperatorNames.end())
+                model_.ClickOperator(op->second);
             else if (e == "<")
                 model_.Backspace();
             else if (e == "!")
                 model_.ClearLine();
-            else if (e == "t" || (e.size() == 1 && e[0] >= 'A' && e[0] <= 'Z'))
+            else if (e == "t" || (e[0] >= 'A' && e[0] <= 'Z'))
                 model_.ChooseVariable(Letter(e[0]));
             else
                 model_.ClickObject(static_cast<int>(std::string("abcuvw").find(e[0])) + 1);
