@@ -123,6 +123,10 @@ class LinOpModel {
     LinKind TargetKind() const;
     // The target menu after "=": objects 1..6 and the variable menu.
     bool TargetObjectEnabled(int object) const;
+    // As a scalar target any variable may be chosen.
+    bool TargetVariableEnabled(int code) const {
+        return TargetKind() == LinKind::kScalar && IsScalarVariable(code);
+    }
     // Stores target as the result and computes. Raises Error ("Singular
     // matrix", "Size not 3 in cross-product", ...) and leaves the target as
     // it was.
@@ -138,6 +142,8 @@ class LinOpModel {
     std::string SizeCaption() const;
     // Clears all six objects to zeros at size n (2..16) and clears the line.
     void SetSize(int n);
+    // "Clear all": zeros at the default size and an empty line.
+    void Reset() { SetSize(LinAlgObjects::kDefaultSize); }
 
     // ---- Keys -----------------------------------------------------------------------
     LinOpAction Key(LinOpKey key);
