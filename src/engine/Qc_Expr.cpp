@@ -312,6 +312,9 @@ bool CompiledBlock::HasCode(int code) const {
 }
 
 void CompiledBlock::ReplaceCode(int from, int to) {
+    // Only a code that occurs is replaced: a line without t does not come to
+    // use the parameter t.
+    if (!HasCode(from)) return;
     used_.reset(static_cast<std::size_t>(from));
     for (int i = 1; i <= count_; ++i) {
         Node& node = nodes_[static_cast<std::size_t>(i)];
