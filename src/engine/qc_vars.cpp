@@ -215,6 +215,10 @@ void CalcState::DefineUserFunction(int slot, const std::string& name,
             if (used.test(static_cast<std::size_t>(code))) highest = code;
         }
         int kind = 0;
+        // t together with numbered parameters is refused whichever is highest.
+        if (highest > tk::kParamT && used.test(tk::kParamT)) {
+            throw Error("t cannot be used with t1...t4");
+        }
         if (highest == 0) {
             throw Error("t or t1..t4 have to be used here");
         } else if (highest == tk::kParamT) {
@@ -222,7 +226,6 @@ void CalcState::DefineUserFunction(int slot, const std::string& name,
         } else if (highest == tk::kT1) {
             throw Error("t has to be used here");
         } else {
-            if (used.test(tk::kParamT)) throw Error("t cannot be used with t1...t4");
             for (int code = tk::kT1; code <= highest; ++code) {
                 if (!used.test(static_cast<std::size_t>(code))) {
                     throw Error("t1 has to be used t2 is, etc.");
