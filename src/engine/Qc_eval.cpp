@@ -1,0 +1,560 @@
+// Evaluation of a compiled block.
+//
+// The tree is evaluated in a precomputed order (the post-order of the tree,
+// children left to right) that behaves as a walk from the end node: a node is
+// computed only when it is not evaluated, and a lazy conditional computes only
+// the branch it chooses. Once a block has been evaluated completely and no
+// lazy conditional depends on a parameter, a new set of parameters only needs
+// the steps on the paths from the parameters to the root: that shorter order
+// is run directly.
+//
+// Floating-point exceptions: clearing the flags costs far more than testing
+// them, so a walk only tests them at its end (and before entering a user
+// function, whose walk tests its own). When a flag is set, the walk is undone
+// and repeated with a check around every operation, which names the failing
+// one. Every computed value is also checked for an infinity or a NaN.
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+#include "engine/Qc_Expr.h"
+#include "engine/Qc_builtin.h"
+#include "engine/qc_vars.h"
+#include "numeric/D_Error.h"
+
+namespace qc {
+namespace {
+
+constexpr Real kDegToRad = 0.017453292519943295769L;
+constexpr Real kRadToDeg = 57.295779513082320877L;
+constexpr Real kHalfPi = 0x1.921fb54442d1846ap+0L;
+
+// Control entries of the evaluation order (beyond the token codes).
+constexpr std::uint8_t kStepCond = 250;    // choose a branch of ifz/ifp/ifn
+constexpr std::uint8_t kStepJump = 251;    // end of the first branch
+constexpr std::uint8_t kStepFinish = 252;  // take the chosen branch's value
+
+constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+bool FlagsRaised() {
+    return std::fetestexcept(kTrapped) != 0;
+}
+void ClearFlags() {
+    std::feclearexcept(kTrapped);
+}
+
+// Thrown inside a walk: the value computed at the failing node is not finite.
+struct NonFinite {};
+// Thrown before entering a user function when a flag is already set: the
+// caller's walk has to be repeated with checks.
+struct RecheckNeeded {};
+
+const Real kZero = 0;
+
+// Copies a real between memory places without passing it through the
+// floating-point unit, whose 80-bit stores are slow.
+inline void CopyReal(Real& to, const Real& from) {
+    std::memcpy(&to, &from, 10);
+}
+
+// An infinity or a NaN, told by the exponent bits in memory.
+inline bool IsBadBits(const Real& x) {
+    std::uint16_t top;
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
+    return (top & 0x7FFF) == 0x7FFF;
+}
+
+bool InRange(int code, int low, int high) {
+    return code >= low && code <= high;
+}
+
+bool IsLeaf(int code) {
+    return code == tk::kNone || InRange(code, tk::kNumber, tk::kDmsConst) || IsValueCode(code);
+}
+
+bool ChoosesFirst(int code, Real v) {
+    switch (code) {
+        case tk::kIfz:
+            return v == 0;
+        case tk::kIfp:
+            return v > 0;
+        default:
+            return v < 0;
+    }
+}
+
+// Finite without raising a flag for a NaN.
+inline bool IsFinite(Real x) {
+    return std::isfinite(x);
+}
+
+// The trigonometric results: huge values are poles, tiny ones rounding residue.
+inline Real TrigResult(Real r) {
+    const Real m = std::fabs(r);
+    if (m > 1E18L) return InvalidResult();
+    if (m < 1E-19L) return 0;
+    return r;
+}
+
+// x^y with the common small integer exponents handled without leaving the
+// evaluator.
+inline Real FastPower(Real x, Real y) {
+    if (y == 2) return x * x;
+    if (y == 3) return x * (x * x);
+    if (y == 4) {
+        const Real s = x * x;
+        return s * s;
+    }
+    return Power(x, y);
+}
+
+[[noreturn]] void TranslateCurrent(int code) {
+    try {
+        throw;
+    } catch (const NonFinite&) {
+        throw Token_Error("Arithmetic error in \"@\"", code);
+    } catch (const RecheckNeeded&) {
+        throw Token_Error("Arithmetic error in \"@\"", code);
+    } catch (const Arg_Error&) {
+        throw Token_Error("Illegal argument in \"@\"", code);
+    } catch (const Error&) {
+        throw;
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        throw Token_Error("Arithmetic error in \"@\"", code);
+    }
+}
+
+Real FinalResult(Real r) {
+    const Real m = std::fabs(r);
+    if (m >= 1E999L) throw Error("Result out of range");
+    if (m <= 1E-999L) return 0;
+    return r;
+}
+
+}  // namespace
+
+// ---- The evaluation order ---------------------------------------------------------------
+
+void CompiledBlock::BuildOrder() {
+    orderSize_ = 0;
+    AppendSteps(count_ + 1);
+    settled_ = false;
+    fastUsable_ = false;
+    fastSize_ = 0;
+    paramCount_ = 0;
+}
+
+void CompiledBlock::AppendSteps(int index) {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    const int code = node.code;
+    if (IsLeaf(code) || InRange(code, tk::kOpen, tk::kComma)) return;
+    auto push = [this](std::uint8_t stepCode, int nodeIndex, std::array<std::uint8_t, 4> arg) {
+        order_[static_cast<std::size_t>(orderSize_)] =
+            Step{stepCode, static_cast<std::uint8_t>(nodeIndex), arg, 0, 0};
+        return orderSize_++;
+    };
+    const auto& c = node.child;
+    if (code >= tk::kIfz && code <= tk::kIfn) {
+        AppendSteps(c[1]);
+        const std::array<std::uint8_t, 4> arg{c[1], c[2], c[3], 0};
+        const int cond = push(kStepCond, index, arg);
+        AppendSteps(c[2]);
+        const int jump = push(kStepJump, index, arg);
+        order_[static_cast<std::size_t>(cond)].jump = static_cast<std::uint16_t>(orderSize_);
+        AppendSteps(c[3]);
+        order_[static_cast<std::size_t>(jump)].jump = static_cast<std::uint16_t>(orderSize_);
+        push(kStepFinish, index, arg);
+        order_[static_cast<std::size_t>(cond)].skip = static_cast<std::uint16_t>(orderSize_);
+        return;
+    }
+    for (const auto child : c) {
+        if (child != 0) AppendSteps(child);
+    }
+    std::array<std::uint8_t, 4> arg{};
+    if (code == tk::kImplicitMul || InRange(code, tk::kAdd, tk::kPow)) {
+        arg = {c[0], c[1], 0, 0};
+    } else if (code == tk::kEnd || InRange(code, tk::kSquare, tk::kFactorial)) {
+        arg = {c[0], 0, 0, 0};
+    } else {
+        arg = {c[1], c[2], c[3], c[4]};
+    }
+    push(static_cast<std::uint8_t>(code), index, arg);
+}
+
+// Collects the nodes that every evaluation with parameters refreshes, and the
+// steps that depend on them.
+void CompiledBlock::PrepareParameters() {
+    paramCount_ = 0;
+    std::array<bool, kNodeCount> dependent{};
+    for (int i = 1; i <= count_; ++i) {
+        const int code = nodes_[static_cast<std::size_t>(i)].code;
+        if (InRange(code, tk::kParamT, tk::kV9) || InRange(code, tk::kRan, tk::kRgam) ||
+            IsUserFunctionCode(code)) {
+            paramNodes_[static_cast<std::size_t>(paramCount_++)] = static_cast<std::uint8_t>(i);
+            for (int j = i; j != 0 && !dependent[static_cast<std::size_t>(j)];
+                 j = nodes_[static_cast<std::size_t>(j)].parent) {
+                dependent[static_cast<std::size_t>(j)] = true;
+            }
+        }
+    }
+    dependent[static_cast<std::size_t>(count_ + 1)] = true;
+    fastParamCount_ = 0;
+    for (int k = 0; k < paramCount_; ++k) {
+        const int index = paramNodes_[static_cast<std::size_t>(k)];
+        const int code = nodes_[static_cast<std::size_t>(index)].code;
+        if (code < tk::kParamT) continue;
+        const int source = code == tk::kParamT ? 0 : (code <= tk::kT4 ? code - tk::kT1 : 4);
+        fastParams_[static_cast<std::size_t>(fastParamCount_++)] =
+            FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
+    }
+    fastUsable_ = true;
+    fastSize_ = 0;
+    for (int s = 0; s < orderSize_; ++s) {
+        const Step& step = order_[static_cast<std::size_t>(s)];
+        if (!dependent[step.node]) continue;
+        if (step.code >= kStepCond) {
+            fastUsable_ = false;
+        } else {
+            fastOrder_[static_cast<std::size_t>(fastSize_++)] = step;
+        }
+    }
+}
+
+// ---- Computing one step -------------------------------------------------------------------
+
+Real CompiledBlock::CallUserFunction(const Step& step, bool checked) {
+    if (!checked && FlagsRaised()) throw RecheckNeeded{};
+    const auto v = [this](int i) { return &nodes_[static_cast<std::size_t>(i)].value; };
+    Usr_Fun& fun = env_.functions[nodes_[step.node].code - tk::kUserFirst];
+    return fun.body.RunWithParams(
+        Params{v(step.arg[0]), v(step.arg[1]), v(step.arg[2]), v(step.arg[3])}, false, checked);
+}
+
+template <bool Checked>
+[[gnu::always_inline]] inline Real CompiledBlock::Compute(const Step& step, bool degrees) {
+    if constexpr (Checked) ClearFlags();
+    const Real a = nodes_[step.arg[0]].value;
+    const auto b = [&] { return nodes_[step.arg[1]].value; };
+    const auto c = [&] { return nodes_[step.arg[2]].value; };
+    const auto angle = [&] { return degrees ? a * kDegToRad : a; };
+    const auto toDegrees = [&](Real r) { return degrees ? r * kRadToDeg : r; };
+    Real r;
+    switch (step.code) {
+        case tk::kEnd:
+        case tk::kUnaryPlus:
+            r = a;
+            break;
+        case tk::kUnaryMinus:
+            r = -a;
+            break;
+        case tk::kImplicitMul:
+        case tk::kMul:
+            r = a * b();
+            break;
+        case tk::kAdd:
+            r = a + b();
+            break;
+        case tk::kSub:
+            r = a - b();
+            break;
+        case tk::kDiv:
+            r = a / b();
+            break;
+        case tk::kPow:
+            r = FastPower(a, b());
+            break;
+        case tk::kSquare:
+        case tk::kSq:
+            r = a * a;
+            break;
+        case tk::kCube:
+        case tk::kCu:
+            r = a * a * a;
+            break;
+        case tk::kSqr:
+            r = std::sqrt(a);
+            break;
+        case tk::kAbs:
+            r = std::fabs(a);
+            break;
+        case tk::kInt:
+            r = std::trunc(a);
+            break;
+        case tk::kRcp:
+            r = 1 / a;
+            break;
+        case tk::kFra:
+            r = a - std::trunc(a);
+            break;
+        case tk::kSin:
+            r = TrigResult(std::sin(angle()));
+            break;
+        case tk::kCos:
+            r = TrigResult(std::cos(angle()));
+            break;
+        case tk::kTan:
+            r = TrigResult(std::tan(angle()));
+            break;
+        case tk::kCot:
+            r = TrigResult(1 / std::tan(angle()));
+            break;
+        case tk::kAsin:
+            r = toDegrees(std::asin(a));
+            break;
+        case tk::kAcos:
+            r = toDegrees(std::acos(a));
+            break;
+        case tk::kAtan:
+            r = toDegrees(std::atan(a));
+            break;
+        case tk::kAcot:
+            r = toDegrees(kHalfPi - std::atan(a));
+            break;
+        case tk::kAng:
+            r = toDegrees(ComputeSpecialBuiltin(tk::kAng, a, b(), 0));
+            break;
+        case tk::kSinh:
+            r = std::sinh(a);
+            break;
+        case tk::kCosh:
+            r = std::cosh(a);
+            break;
+        case tk::kTanh:
+            r = std::tanh(a);
+            break;
+        case tk::kCoth:
+            r = 1 / std::tanh(a);
+            break;
+        case tk::kAsinh:
+            r = std::asinh(a);
+            break;
+        case tk::kAcosh:
+            r = std::acosh(a);
+            break;
+        case tk::kAtanh:
+            r = std::atanh(a);
+            break;
+        case tk::kLn:
+            r = std::log(a);
+            break;
+        case tk::kExp:
+            r = std::exp(a);
+            break;
+        case tk::kLog:
+            r = std::log10(a);
+            break;
+        case tk::kLgb:
+            r = std::log2(a);
+            break;
+        case tk::kMin:
+            r = std::min(a, b());
+            break;
+        case tk::kMax:
+            r = std::max(a, b());
+            break;
+        case tk::kAvg:
+            r = (a + b()) * 0.5L;
+            break;
+        case tk::kLb:
+            r = a + b() / 16;
+            break;
+        case tk::kFt:
+            r = a + b() / 12;
+            break;
+        default:
+            if (IsUserFunctionCode(step.code)) {
+                r = CallUserFunction(step, Checked);
+            } else {
+                r = ComputeSpecialBuiltin(step.code, a, b(), c());
+            }
+            break;
+    }
+    if constexpr (Checked) {
+        if (FlagsRaised()) throw NonFinite{};
+    }
+    return r;
+}
+
+// ---- Walks ----------------------------------------------------------------------------------
+
+template <bool Checked>
+Real CompiledBlock::RunGeneral(bool degrees) {
+    lastRunFast_ = false;
+    computedCount_ = 0;
+    Node& end = nodes_[static_cast<std::size_t>(count_ + 1)];
+    end.evaluated = false;
+    int s = 0;
+    try {
+        while (s < orderSize_) {
+            const Step& step = order_[static_cast<std::size_t>(s)];
+            Node& node = nodes_[step.node];
+            switch (step.code) {
+                case kStepCond:
+                    if (node.evaluated) {
+                        s = step.skip;
+                    } else {
+                        s = ChoosesFirst(node.code, nodes_[step.arg[0]].value) ? s + 1 : step.jump;
+                    }
+                    continue;
+                case kStepJump:
+                    s = step.jump;
+                    continue;
+                case kStepFinish: {
+                    const bool first = ChoosesFirst(node.code, nodes_[step.arg[0]].value);
+                    node.value = nodes_[first ? step.arg[1] : step.arg[2]].value;
+                    break;
+                }
+                default:
+                    if (node.evaluated) {
+                        ++s;
+                        continue;
+                    }
+                    {
+                        const Real r = Compute<Checked>(step, degrees);
+                        if (!IsFinite(r)) throw NonFinite{};
+                        node.value = r;
+                    }
+                    break;
+            }
+            node.evaluated = true;
+            computed_[static_cast<std::size_t>(computedCount_++)] = step.node;
+            ++s;
+        }
+    } catch (...) {
+        failingNode_ = order_[static_cast<std::size_t>(s)].node;
+        settled_ = false;
+        throw;
+    }
+    return end.value;
+}
+
+Real CompiledBlock::RunFast(bool degrees) {
+    lastRunFast_ = true;
+    int s = 0;
+    try {
+        // Every infinity or NaN made from finite values raises a flag (the
+        // operations that make one themselves do so too), so one test at
+        // the end of the walk finds them.
+        for (; s < fastSize_; ++s) {
+            const Step& step = fastOrder_[static_cast<std::size_t>(s)];
+            nodes_[step.node].value = Compute<false>(step, degrees);
+        }
+    } catch (...) {
+        failingNode_ = fastOrder_[static_cast<std::size_t>(s)].node;
+        for (int k = s; k < fastSize_; ++k) {
+            nodes_[fastOrder_[static_cast<std::size_t>(k)].node].evaluated = false;
+        }
+        settled_ = false;
+        throw;
+    }
+    return nodes_[static_cast<std::size_t>(count_ + 1)].value;
+}
+
+// Undoes the last walk: the nodes it computed are no longer evaluated.
+void CompiledBlock::ResetComputed() {
+    if (lastRunFast_) {
+        for (int k = 0; k < fastSize_; ++k) {
+            nodes_[fastOrder_[static_cast<std::size_t>(k)].node].evaluated = false;
+        }
+    } else {
+        for (int k = 0; k < computedCount_; ++k) {
+            nodes_[computed_[static_cast<std::size_t>(k)]].evaluated = false;
+        }
+    }
+    settled_ = false;
+}
+
+Real CompiledBlock::Run(bool checked, bool fast) {
+    const bool degrees = DegreeMode();
+    if (!checked) {
+        try {
+            const Real r = fast ? RunFast(degrees) : RunGeneral<false>(degrees);
+            if (!FlagsRaised() && IsFinite(r)) {
+                settled_ = true;
+                return FinalResult(r);
+            }
+        } catch (const Abort&) {
+            throw;
+        } catch (...) {
+            if (!FlagsRaised())
+                TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+        }
+        ResetComputed();
+        ClearFlags();
+    }
+    Real r;
+    try {
+        r = RunGeneral<true>(degrees);
+    } catch (...) {
+        ClearFlags();
+        TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+    }
+    settled_ = true;
+    return FinalResult(r);
+}
+
+// ---- Entry points -----------------------------------------------------------------------------
+
+void CompiledBlock::InvalidateUpwards(int index) {
+    for (int j = nodes_[static_cast<std::size_t>(index)].parent;
+         j != 0 && nodes_[static_cast<std::size_t>(j)].evaluated;
+         j = nodes_[static_cast<std::size_t>(j)].parent) {
+        nodes_[static_cast<std::size_t>(j)].evaluated = false;
+    }
+}
+
+void CompiledBlock::SetParameter(int index, const Params& p, bool fromStore) {
+    Node& node = nodes_[static_cast<std::size_t>(index)];
+    const int code = node.code;
+    if (code < tk::kParamT) {
+        node.evaluated = false;  // a random draw or a user function call
+        return;
+    }
+    const int source = code == tk::kParamT ? 0 : code - tk::kT1;
+    CopyReal(node.value, fromStore || code >= tk::kV1 ? env_.vars->Value(code)
+                                                      : *p[static_cast<std::size_t>(source)]);
+    node.evaluated = true;
+}
+
+Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked) {
+    if (!checked && settled_ && fastUsable_) {
+        // Every dependent node is evaluated and is recomputed by the short
+        // order, so the flags need not change. The short order leaves the
+        // checks for infinities and NaNs to the end; that needs finite inputs.
+        bool finite = true;
+        for (int k = 0; k < fastParamCount_; ++k) {
+            const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
+            const Real& from = fp.source < 4 && !fromStore ? *p[fp.source]
+                                                           : env_.vars->Value(nodes_[fp.node].code);
+            finite = finite && !IsBadBits(from);
+            CopyReal(nodes_[fp.node].value, from);
+        }
+        if (finite) return Run(false, true);
+    }
+    for (int k = 0; k < paramCount_; ++k) {
+        const int index = paramNodes_[static_cast<std::size_t>(k)];
+        SetParameter(index, p, fromStore);
+        InvalidateUpwards(index);
+    }
+    return Run(checked, false);
+}
+
+Real CompiledBlock::Evaluate() {
+    return Run(false, false);
+}
+
+Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
+                                       const Real& p4) {
+    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false);
+}
+
+Real CompiledBlock::EvaluateWithStoreParams() {
+    return RunWithParams(Params{&kZero, &kZero, &kZero, &kZero}, true, false);
+}
+
+}  // namespace qc
