@@ -41,14 +41,22 @@ char32_t CodePointOf(unsigned char byte) {
 char ByteOf(char32_t c) {
     const SpecialChars& chars = Chars();
     switch (c) {
-        case kPi: return chars.pi;
-        case 0x00D7: return chars.multiply;
-        case 0x00B2: return chars.square;
-        case 0x00B3: return chars.cube;
-        case 0x00B0: return chars.degree;
-        case 0x00B7: return chars.implicitMultiply;
-        case 0x00E9: return chars.e;
-        default: break;
+        case kPi:
+            return chars.pi;
+        case 0x00D7:
+            return chars.multiply;
+        case 0x00B2:
+            return chars.square;
+        case 0x00B3:
+            return chars.cube;
+        case 0x00B0:
+            return chars.degree;
+        case 0x00B7:
+            return chars.implicitMultiply;
+        case 0x00E9:
+            return chars.e;
+        default:
+            break;
     }
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {

@@ -12,12 +12,9 @@ TEST(TextCodec, SpecialCharactersRoundTrip) {
         const char* utf8;
         const char* engine;
     } cases[] = {
-        {"2×π", "2\xD7\xB6"},
-        {"A²+B³", "A\xB2+B\xB3"},
-        {"30°", "30\xB0"},
-        {"é", "\xE9"},
-        {"€", "\x80"},
-        {"plain ascii 1+2", "plain ascii 1+2"},
+        {"2×π", "2\xD7\xB6"}, {"A²+B³", "A\xB2+B\xB3"},
+        {"30°", "30\xB0"},    {"é", "\xE9"},
+        {"€", "\x80"},        {"plain ascii 1+2", "plain ascii 1+2"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToEngine(c.utf8), c.engine) << c.utf8;
@@ -26,9 +23,9 @@ TEST(TextCodec, SpecialCharactersRoundTrip) {
 }
 
 TEST(TextCodec, UnrepresentableAndMalformedInputIsRejected) {
-    EXPECT_EQ(Utf8ToEngine("\xE2\x88\x9A"), "\x7F");  // √ is not in the code page
-    EXPECT_EQ(Utf8ToEngine("\xC0\xAF"), "\x7F\x7F");   // overlong "/"
-    EXPECT_EQ(Utf8ToEngine("\xE2\x88"), "\x7F\x7F");   // truncated sequence
+    EXPECT_EQ(Utf8ToEngine("\xE2\x88\x9A"), "\x7F");          // √ is not in the code page
+    EXPECT_EQ(Utf8ToEngine("\xC0\xAF"), "\x7F\x7F");          // overlong "/"
+    EXPECT_EQ(Utf8ToEngine("\xE2\x88"), "\x7F\x7F");          // truncated sequence
     EXPECT_EQ(Utf8ToEngine("\xED\xA0\x80"), "\x7F\x7F\x7F");  // surrogate
 }
 
