@@ -1,5 +1,10 @@
-// The terminal calculator's session: one calculator state driven by input
-// lines, each answered on the output stream.
+// The terminal calculator's session: one workspace driven by input lines,
+// each answered on the output stream.
+//
+// Directives (":name arguments") are registered in groups, one file per
+// group (cli_expr.cpp, ...), so that each subsystem's commands live apart.
+// A group may also take over plain input lines for a while (a mode such as
+// the programmer's calculator) with SetLineHandler.
 #pragma once
 
 #include <functional>
@@ -8,51 +13,71 @@
 #include <string>
 #include <string_view>
 
-#include "engine/qc_vars.h"
-#include "numeric/D_Format.h"
+#include "engine/Qc_Expr.h"
+#include "numeric/D_Error.h"
+#include "ui/Qc_Workspace.h"
 
 namespace qc {
 
+// A failure of the terminal program itself (a directive used wrongly),
+// reported like an engine error but without a line position.
+class UsageError : public Error {
+  public:
+    using Error::Error;
+};
+
 class CliSession {
   public:
+    // Runs a directive with its argument text (UTF-8, trimmed).
+    using Directive = std::function<void(const std::string& arguments)>;
+    // Handles a plain input line (UTF-8, trimmed) while a mode is active.
+    using LineHandler = std::function<void(const std::string& line)>;
+
     explicit CliSession(std::ostream& out);
 
-    // Handles one UTF-8 input line: an expression, NAME:EXPRESSION or a
-    // directive. Returns false when it failed (the error has been printed).
+    // Handles one UTF-8 input line. Returns false when it failed (the error
+    // has been printed).
     bool HandleLine(std::string_view utf8Line);
 
-    // The directives with a one-line description each, for the help text.
+    void AddDirective(const std::string& name, std::string usage, std::string description,
+                      Directive run);
+    // Plain lines go to handler until ClearLineHandler; directives still work.
+    void SetLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
+    void ClearLineHandler() { lineHandler_ = nullptr; }
+
+    Workspace& Work() { return work_; }
+    std::ostream& Out() { return out_; }
+    // Prints engine text as one UTF-8 line.
+    void Print(const std::string& engineText);
+    // The line whose text and cursor an error shows (with a caret under the
+    // cursor) when it fails while being read or checked.
+    void SetCurrentLine(const Expression* line) { lastLine_ = line; }
+    // Loads engine text into the calculator's current line, ready to compile.
+    Expression& LoadCurrentLine(const std::string& engineText);
+    // Stores the value like the window's evaluation does and prints the
+    // result panel.
+    void ShowResult(int variable, Real value);
+
     std::string HelpText() const;
 
   private:
-    using Directive = std::function<void(const std::string& arguments)>;
     struct DirectiveEntry {
         std::string usage;
         std::string description;
         Directive run;
     };
 
-    void AddDirective(const std::string& name, std::string usage, std::string description,
-                      Directive run);
     void RunDirective(const std::string& line);
-    void Evaluate(const std::string& engineText, int outputVariable);
-    void Check(const std::string& engineText);
-    void SetFormat(const std::string& arguments);
-    void DefineFunction(const std::string& arguments);
-    void KillFunction(const std::string& arguments);
-    void ListVariables();
-    // Prints the message and, when line is given, its text with a caret
-    // under the cursor.
     void PrintError(const std::string& message, const Expression* line);
-    void Print(const std::string& engineText);
 
     std::ostream& out_;
-    CTVars vars_;
-    CalcState calc_;
-    DisplayFormat resultFormat_;
+    Workspace work_;
     std::map<std::string, DirectiveEntry> directives_;
-    Expression bodyLine_;                   // the body of :def
-    const Expression* lastLine_ = nullptr;  // the line the current input worked on
+    LineHandler lineHandler_;
+    const Expression* lastLine_ = nullptr;
 };
+
+// Directive groups.
+void AddExpressionDirectives(CliSession& session);
 
 }  // namespace qc

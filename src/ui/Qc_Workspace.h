@@ -1,0 +1,34 @@
+// Everything a status file holds about the calculator, owned in one place:
+// the variable store, the lines and user functions, the data buffer, the
+// linear algebra objects, the last regression and the display formats. The
+// window and the terminal calculator each own one workspace.
+#pragma once
+
+#include "data/d_xybuf.h"
+#include "engine/qc_vars.h"
+#include "mathlib/D_LinAlg.h"
+#include "mathlib/D_Poly.h"
+#include "numeric/D_Format.h"
+#include "ui/Qc_MainModel.h"
+
+namespace qc {
+
+class Workspace {
+  public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    CTUVars vars;
+    CalcState calc{vars};
+    CT_XYBuf data;
+    LinAlgObjects linalg;
+    RegressionPolynomial regression;
+    DisplayFormat resultFormat = kDefaultResultFormat;
+
+    // The result panel text of the current result variable.
+    std::string ResultText() const;
+};
+
+}  // namespace qc
