@@ -53,7 +53,8 @@ void ForEachLinePixel(PixelPoint from, PixelPoint to, const PixelRect& within, V
     const long long dx = static_cast<long long>(to.x) - from.x;
     const long long dy = static_cast<long long>(to.y) - from.y;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    // Both spans fit in 33 bits, so step x minor span fits in 64 unsigned.
+    // Spans are below 2^32, so a step index times the shorter span stays
+    // below 2^64.
     const auto steps = static_cast<unsigned long long>(std::llabs(xMajor ? dx : dy));
     const auto minorSpan = static_cast<unsigned long long>(std::llabs(xMajor ? dy : dx));
     if (steps == 0) return;
