@@ -12,6 +12,17 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     libmuparser-dev
+    # Qt 6 for the windows and pictures; a monospaced face for graph labels.
+    qt6-base-dev
+    qt6-base-dev-tools
+    libqt6test6
+    qt6-multimedia-dev
+    qt6-svg-dev
+    libgl-dev
+    fonts-dejavu-core
+    # Screenshots of the windows on a virtual display.
+    xvfb
+    imagemagick
 )
 
 missing=()

@@ -9,8 +9,10 @@
 // Text is 8-bit Windows-1252.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace qc {
@@ -38,6 +40,50 @@ struct PixelRect {
     }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+// The pixels a line covers, the same on every picture: one pixel per step
+// along the longer axis, starting at from and stopping before to (so lines
+// drawn end to end, as in an outline, set each joint once); the coordinate
+// on the shorter axis is rounded, halves away from from. A line to its own
+// starting point covers nothing. visit(x, y) is called in order for the
+// pixels inside within; the steps outside it along the longer axis are
+// skipped without being walked, so lines from far outside cost nothing.
+template <typename Visit>
+void ForEachLinePixel(PixelPoint from, PixelPoint to, const PixelRect& within, Visit&& visit) {
+    const long long dx = static_cast<long long>(to.x) - from.x;
+    const long long dy = static_cast<long long>(to.y) - from.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Spans are below 2^32, so a step index times the shorter span stays
+    // below 2^64.
+    const auto steps = static_cast<unsigned long long>(std::llabs(xMajor ? dx : dy));
+    const auto minorSpan = static_cast<unsigned long long>(std::llabs(xMajor ? dy : dx));
+    if (steps == 0) return;
+    const long long majorDir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long minorDir = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const long long majorStart = xMajor ? from.x : from.y;
+    const long long minorStart = xMajor ? from.y : from.x;
+    const long long majorLow = xMajor ? within.left : within.top;
+    const long long majorHigh = xMajor ? within.right : within.bottom;
+    long long first = 0;
+    long long last = static_cast<long long>(steps) - 1;
+    if (majorDir > 0) {
+        first = std::max(first, majorLow - majorStart);
+        last = std::min(last, majorHigh - majorStart);
+    } else {
+        first = std::max(first, majorStart - majorHigh);
+        last = std::min(last, majorStart - majorLow);
+    }
+    for (long long i = first; i <= last; ++i) {
+        const unsigned long long along = static_cast<unsigned long long>(i) * minorSpan;
+        const unsigned long long rest = along % steps;
+        const auto offset = static_cast<long long>(along / steps + (2 * rest >= steps ? 1 : 0));
+        const long long major = majorStart + majorDir * i;
+        const long long minor = minorStart + minorDir * offset;
+        const PixelPoint p{static_cast<int>(xMajor ? major : minor),
+                           static_cast<int>(xMajor ? minor : major)};
+        if (within.Contains(p)) visit(p.x, p.y);
+    }
+}
 
 // Theme 0 draws on black, theme 1 on white.
 constexpr int kBlackTheme = 0;
@@ -109,7 +155,8 @@ class Canvas {
 
   protected:
     // The picture's own operations. Each draws in the given colour and stays
-    // within the rectangle last given to DeviceClip.
+    // within the rectangle last given to DeviceClip. A line covers the pixels
+    // of ForEachLinePixel.
     virtual void DeviceClip(const PixelRect& clip) = 0;
     virtual void DeviceFill(const PixelRect& area, Color c) = 0;
     virtual void DeviceLine(PixelPoint from, PixelPoint to, Color c) = 0;
