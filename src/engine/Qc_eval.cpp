@@ -230,7 +230,11 @@ void CompiledBlock::PrepareParameters() {
 Real CompiledBlock::CallUserFunction(const Step& step, bool checked) {
     if (!checked && FlagsRaised()) throw RecheckNeeded{};
     const auto v = [this](int i) { return &nodes_[static_cast<std::size_t>(i)].value; };
-    Usr_Fun& fun = env_.functions[nodes_[step.node].code - tk::kUserFirst];
+    const int code = nodes_[step.node].code;
+    Usr_Fun& fun = env_.functions[code - tk::kUserFirst];
+    // Redefined or killed since this block was bound.
+    if (fun.kind == 0 || !fun.body.IsBound())
+        throw Token_Error("Undefined user function \"@\"", code);
     return fun.body.RunWithParams(
         Params{v(step.arg[0]), v(step.arg[1]), v(step.arg[2]), v(step.arg[3])}, false, checked);
 }
@@ -470,6 +474,7 @@ void CompiledBlock::ResetComputed() {
 }
 
 Real CompiledBlock::Run(bool checked, bool fast) {
+    if (!bound_) throw Error("Expression not bound");
     const bool degrees = DegreeMode();
     if (!checked) {
         try {

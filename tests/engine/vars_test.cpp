@@ -285,6 +285,18 @@ TEST_F(Calculator, UserFunctionsInTheFunctionSlot) {
     }
     EXPECT_THROW(slot::Ft(1e3000L), Token_Error);
     EXPECT_NEAR(slot::Ft(1), std::sqrt(5.0L) * std::log(2.0L), 1e-17L);
+
+    // A function redefined after the slot was prepared is not run unbound.
+    Define(1, "fa", "t+1");
+    std::string message;
+    try {
+        slot::Ft(1);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Undefined user function \"fa\"");
+    slot::PrepareFt(line, true, calc_->Env());
+    EXPECT_NEAR(slot::Ft(1), std::sqrt(5.0L) * std::log(2.0L), 1e-17L);
 }
 
 TEST_F(Calculator, BodyTextRegeneration) {
