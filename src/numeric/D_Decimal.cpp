@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +98,20 @@ bool IsOneFollowedByZeros(const std::string& digits) {
     return !digits.empty() && digits[0] == '1' &&
            digits.find_first_not_of('0', 1) == std::string::npos;
 }
+
+// Runs a library conversion without floating-point traps and restores the
+// caller's exception flags afterwards: the reader raises overflow internally
+// for out-of-range text, which must neither trap nor leave a flag behind.
+class QuietFloatingPoint {
+  public:
+    QuietFloatingPoint() { std::feholdexcept(&saved_); }
+    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
+    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
+    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
+
+  private:
+    std::fenv_t saved_;
+};
 
 }  // namespace
 
@@ -201,7 +216,11 @@ std::optional<Real> ReadDecimal(std::string_view text) {
     // cannot change the reading.
     const std::string plain = digits + "e" + std::to_string(exponent);
     const int savedErrno = errno;
-    Real value = std::strtold(plain.c_str(), nullptr);
+    Real value = 0;
+    {
+        const QuietFloatingPoint quiet;
+        value = std::strtold(plain.c_str(), nullptr);
+    }
     errno = savedErrno;
     if (std::isinf(value)) return std::nullopt;
     return negative ? -value : value;

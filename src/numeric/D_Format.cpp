@@ -229,7 +229,7 @@ int DecimalExponent(Real x) {
 
 FractionParts FractionSearch(Real x) {
     x = std::fabs(x);
-    if (!(x <= kLargestInt32)) ValueTooLarge();  // also an infinity or a NaN
+    if (!std::isfinite(x) || x > kLargestInt32) ValueTooLarge();
     const Real tolerance = WorkingAccuracy();
     for (int i = 1; i <= 999; ++i) {
         const Real product = x * i;

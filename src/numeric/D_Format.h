@@ -59,6 +59,7 @@ struct DisplayFormat {
 };
 
 // Formats x in the given mode; the text is trimmed of spaces at both ends.
+// A bad value shows "?" in every mode, an unknown mode as the default one.
 // Raises "Value too large" where a whole-unit format cannot hold x.
 std::string Format(int mode, int width, int digits, Real x);
 inline std::string Format(const DisplayFormat& f, Real x) {
@@ -107,12 +108,13 @@ FractionParts FractionSearch(Real x);
 // needs more than 2147483647 seconds.
 std::optional<std::string> DegMinSecText(Real x, bool allParts);
 
-// The three number texts, each rounded to nearest:
+// The three number texts, each rounded to nearest, an exact tie away from
+// zero; a bad value gives "?":
 // G(x, P): P significant digits, plain or with an exponent, trailing zeros cut.
 std::string GeneralText(Real x, int significant);
 // E(x, P, D): d.ddd with P significant digits, "E", sign, exponent of D digits.
 std::string ExponentText(Real x, int significant, int exponentDigits);
-// F(x, D): D decimals, no point when D = 0.
+// F(x, D): D decimals, no point when D = 0; no sign when it rounds to zero.
 std::string FixedText(Real x, int decimals);
 
 }  // namespace qc
