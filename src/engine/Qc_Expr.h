@@ -120,7 +120,8 @@ class CompiledBlock {
     void SetParameter(int node, const Params& p, bool fromStore);
     void InvalidateUpwards(int node);
 
-    Real Run(bool checked, bool allowFast);
+    Real Run(bool checked, bool allowFast, bool nested);
+    void InvalidateAll();
     template <bool Checked>
     Real RunGeneral(bool degrees);
     Real RunFast(bool degrees);
@@ -128,7 +129,7 @@ class CompiledBlock {
     Real Compute(const Step& step, bool degrees);
     Real CallUserFunction(const Step& step, bool checked);
     void ResetComputed();
-    Real RunWithParams(const Params& p, bool fromStore, bool checked);
+    Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
 
     int count_ = 0;
     CodeSet used_;

@@ -224,6 +224,11 @@ TEST_F(Calculator, CallsNestingAndUsage) {
     EXPECT_EQ(Run("2+fd(0)").error, "Arithmetic error in \"/\"");
     EXPECT_EQ(Run("hav(0,1)+fd(1)").error, "Arithmetic error in \"hav\"");
     EXPECT_EQ(Run("fd(1)+hav(0,1)").error, "Arithmetic error in \"hav\"");
+    Define(5, "fh", "t+hav(0,1)");  // a failing constant part of a body
+    EXPECT_EQ(Run("fh(1)").error, "Arithmetic error in \"hav\"");
+    EXPECT_EQ(Run("fd(1)+fh(2)+fh(3)").error, "Arithmetic error in \"hav\"");
+    Define(5, "fh", "t+1E900^5");
+    EXPECT_EQ(Run("fh(1)-fh(1)").error, "Result out of range");
 
     // Killing or renaming a function that another one calls is refused.
     EXPECT_EQ(Run("fb(1)").ok, true);
