@@ -301,6 +301,7 @@ void CompiledBlock::Reset() {
     fastSize_ = 0;
     fastUsable_ = false;
     settled_ = false;
+    bound_ = false;
     computedCount_ = 0;
 }
 
@@ -321,6 +322,7 @@ void CompiledBlock::ReplaceCode(int from, int to) {
         if (node.code == from) node.code = static_cast<std::uint8_t>(to);
     }
     used_.set(static_cast<std::size_t>(to));
+    bound_ = false;
     for (int s = 0; s < orderSize_; ++s) {
         if (order_[static_cast<std::size_t>(s)].code == from) {
             order_[static_cast<std::size_t>(s)].code = static_cast<std::uint8_t>(to);
@@ -340,6 +342,7 @@ void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& u
     }
     env_ = env;
     settled_ = false;
+    bound_ = false;
     nodes_[0].evaluated = true;
     nodes_[0].value = 0;
     nodes_[static_cast<std::size_t>(count_ + 1)].evaluated = false;
@@ -371,6 +374,7 @@ void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& u
         }
     }
     PrepareParameters();
+    bound_ = true;
 }
 
 // ---- The function slot --------------------------------------------------------------------

@@ -69,6 +69,15 @@ class CompiledBlock {
     const Node& NodeAt(int index) const { return nodes_[static_cast<std::size_t>(index)]; }
     // True when some token of the block has the code.
     bool HasCode(int code) const;
+    // True after a successful Bind, until the block is changed.
+    bool IsBound() const { return bound_; }
+    // Forgets the binding (a copy made into a user function waits for the
+    // binding of the line that calls it).
+    void Unbind() {
+        bound_ = false;
+        settled_ = false;
+        env_ = EvalEnv{};
+    }
 
     // Removes `from` from the used set, gives every node of code `from` the
     // code `to` and adds `to` to the used set.
@@ -111,7 +120,8 @@ class CompiledBlock {
     void SetParameter(int node, const Params& p, bool fromStore);
     void InvalidateUpwards(int node);
 
-    Real Run(bool checked, bool allowFast);
+    Real Run(bool checked, bool allowFast, bool nested);
+    void InvalidateAll();
     template <bool Checked>
     Real RunGeneral(bool degrees);
     Real RunFast(bool degrees);
@@ -119,7 +129,7 @@ class CompiledBlock {
     Real Compute(const Step& step, bool degrees);
     Real CallUserFunction(const Step& step, bool checked);
     void ResetComputed();
-    Real RunWithParams(const Params& p, bool fromStore, bool checked);
+    Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
 
     int count_ = 0;
     CodeSet used_;
@@ -143,6 +153,7 @@ class CompiledBlock {
     bool fastUsable_ = false;  // no lazy conditional depends on a parameter
     bool settled_ = false;     // every node the walk reaches holds its value
     bool lastRunFast_ = false;
+    bool bound_ = false;
     std::array<std::uint8_t, kNodeCount> computed_{};  // nodes computed by the last walk
     int computedCount_ = 0;
     int failingNode_ = 0;

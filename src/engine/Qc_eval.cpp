@@ -9,10 +9,11 @@
 // is run directly.
 //
 // Floating-point exceptions: clearing the flags costs far more than testing
-// them, so a walk only tests them at its end (and before entering a user
-// function, whose walk tests its own). When a flag is set, the walk is undone
+// them, so the outermost walk tests them once at its end (the walks of user
+// functions it calls leave that to it). When a flag is set, the walk is undone
 // and repeated with a check around every operation, which names the failing
-// one. Every computed value is also checked for an infinity or a NaN.
+// one. Infinities and NaNs are found by the flags they raise and by a check of
+// every value outside the short order.
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -48,8 +49,8 @@ void ClearFlags() {
 
 // Thrown inside a walk: the value computed at the failing node is not finite.
 struct NonFinite {};
-// Thrown before entering a user function when a flag is already set: the
-// caller's walk has to be repeated with checks.
+// Thrown out of a user function's walk when a flag is set: the outermost
+// walk has to be repeated with checks.
 struct RecheckNeeded {};
 
 const Real kZero = 0;
@@ -227,12 +228,21 @@ void CompiledBlock::PrepareParameters() {
 
 // ---- Computing one step -------------------------------------------------------------------
 
+// The body runs nested: it leaves the test of the exception flags to the
+// outermost walk, which repeats everything with checks when one is set; the
+// checked run starts the body afresh so that its constant parts are checked
+// too.
 Real CompiledBlock::CallUserFunction(const Step& step, bool checked) {
-    if (!checked && FlagsRaised()) throw RecheckNeeded{};
     const auto v = [this](int i) { return &nodes_[static_cast<std::size_t>(i)].value; };
-    Usr_Fun& fun = env_.functions[nodes_[step.node].code - tk::kUserFirst];
+    const int code = nodes_[step.node].code;
+    Usr_Fun& fun = env_.functions[code - tk::kUserFirst];
+    // Redefined or killed since this block was bound.
+    if (fun.kind == 0 || !fun.body.IsBound())
+        throw Token_Error("Undefined user function \"@\"", code);
+    if (checked) fun.body.InvalidateAll();
     return fun.body.RunWithParams(
-        Params{v(step.arg[0]), v(step.arg[1]), v(step.arg[2]), v(step.arg[3])}, false, checked);
+        Params{v(step.arg[0]), v(step.arg[1]), v(step.arg[2]), v(step.arg[3])}, false, checked,
+        true);
 }
 
 template <bool Checked>
@@ -469,20 +479,36 @@ void CompiledBlock::ResetComputed() {
     settled_ = false;
 }
 
-Real CompiledBlock::Run(bool checked, bool fast) {
+void CompiledBlock::InvalidateAll() {
+    for (int i = 1; i <= count_ + 1; ++i) {
+        Node& node = nodes_[static_cast<std::size_t>(i)];
+        node.evaluated = IsLeaf(node.code);
+    }
+    settled_ = false;
+}
+
+Real CompiledBlock::Run(bool checked, bool fast, bool nested) {
+    if (!bound_) throw Error("Expression not bound");
     const bool degrees = DegreeMode();
     if (!checked) {
         try {
             const Real r = fast ? RunFast(degrees) : RunGeneral<false>(degrees);
+            if (nested && IsFinite(r)) {
+                settled_ = true;
+                return FinalResult(r);
+            }
             if (!FlagsRaised() && IsFinite(r)) {
                 settled_ = true;
                 return FinalResult(r);
             }
+            failingNode_ = count_ + 1;
+            throw NonFinite{};
         } catch (const Abort&) {
             throw;
         } catch (...) {
             if (!FlagsRaised())
                 TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+            if (nested) throw RecheckNeeded{};
         }
         ResetComputed();
         ClearFlags();
@@ -521,7 +547,7 @@ void CompiledBlock::SetParameter(int index, const Params& p, bool fromStore) {
     node.evaluated = true;
 }
 
-Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked) {
+Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked, bool nested) {
     if (!checked && settled_ && fastUsable_) {
         // Every dependent node is evaluated and is recomputed by the short
         // order, so the flags need not change. The short order leaves the
@@ -534,27 +560,27 @@ Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked)
             finite = finite && !IsBadBits(from);
             CopyReal(nodes_[fp.node].value, from);
         }
-        if (finite) return Run(false, true);
+        if (finite) return Run(false, true, nested);
     }
     for (int k = 0; k < paramCount_; ++k) {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         SetParameter(index, p, fromStore);
         InvalidateUpwards(index);
     }
-    return Run(checked, false);
+    return Run(checked, false, nested);
 }
 
 Real CompiledBlock::Evaluate() {
-    return Run(false, false);
+    return Run(false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false);
+    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithStoreParams() {
-    return RunWithParams(Params{&kZero, &kZero, &kZero, &kZero}, true, false);
+    return RunWithParams(Params{&kZero, &kZero, &kZero, &kZero}, true, false, false);
 }
 
 }  // namespace qc

@@ -155,7 +155,8 @@ Usr_Fun& CalcState::Slot(int slot) {
 }
 
 const Usr_Fun& CalcState::UserFunction(int slot) const {
-    return const_cast<CalcState*>(this)->Slot(slot);
+    if (slot < 1 || slot > kUserFunctionCount) throw Error("User function slot out of range");
+    return functions_[static_cast<std::size_t>(slot - 1)];
 }
 
 void CalcState::MergeLinesUsing(int code) {
@@ -234,6 +235,7 @@ void CalcState::DefineUserFunction(int slot, const std::string& name,
             kind = highest - tk::kParamT;
         }
         body.ReplaceCode(tk::kParamT, tk::kT1);
+        body.Unbind();
         fun.body = body;
         fun.kind = kind;
         SetUserFunctionToken(fun.code, name, kind);

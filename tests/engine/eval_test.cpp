@@ -337,6 +337,10 @@ TEST_F(Evaluator, RegisteredFunctions) {
     EXPECT_TRUE(IsRegistered(tk::kBet));
     EXPECT_FALSE(IsRegistered(tk::kRgau));
 
+    RegisterFunction(tk::kLin, [](Real) -> Real { throw Error("Wrong data buffer mode"); });
+    EXPECT_EQ(Run("2\xD7lin 1").error, "Wrong data buffer mode");
+    RegisterFunction(tk::kLin, Function1{});
+
     RegisterBindCheck(tk::kYData, [] { throw Error("Wrong Data Buffer mode"); });
     EXPECT_EQ(Run("1+y#1").error, "Wrong Data Buffer mode");
 }

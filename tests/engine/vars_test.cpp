@@ -224,6 +224,11 @@ TEST_F(Calculator, CallsNestingAndUsage) {
     EXPECT_EQ(Run("2+fd(0)").error, "Arithmetic error in \"/\"");
     EXPECT_EQ(Run("hav(0,1)+fd(1)").error, "Arithmetic error in \"hav\"");
     EXPECT_EQ(Run("fd(1)+hav(0,1)").error, "Arithmetic error in \"hav\"");
+    Define(5, "fh", "t+hav(0,1)");  // a failing constant part of a body
+    EXPECT_EQ(Run("fh(1)").error, "Arithmetic error in \"hav\"");
+    EXPECT_EQ(Run("fd(1)+fh(2)+fh(3)").error, "Arithmetic error in \"hav\"");
+    Define(5, "fh", "t+1E900^5");
+    EXPECT_EQ(Run("fh(1)-fh(1)").error, "Result out of range");
 
     // Killing or renaming a function that another one calls is refused.
     EXPECT_EQ(Run("fb(1)").ok, true);
@@ -284,6 +289,18 @@ TEST_F(Calculator, UserFunctionsInTheFunctionSlot) {
         EXPECT_NEAR(slot::Ft(t), std::sqrt(1 + a * a) * std::log(a), 1e-17L) << t;
     }
     EXPECT_THROW(slot::Ft(1e3000L), Token_Error);
+    EXPECT_NEAR(slot::Ft(1), std::sqrt(5.0L) * std::log(2.0L), 1e-17L);
+
+    // A function redefined after the slot was prepared is not run unbound.
+    Define(1, "fa", "t+1");
+    std::string message;
+    try {
+        slot::Ft(1);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Undefined user function \"fa\"");
+    slot::PrepareFt(line, true, calc_->Env());
     EXPECT_NEAR(slot::Ft(1), std::sqrt(5.0L) * std::log(2.0L), 1e-17L);
 }
 
