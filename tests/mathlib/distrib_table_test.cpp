@@ -1,14 +1,17 @@
 // Every function against the reference tables computed independently at 50
-// digits. Forward forms must agree to 1e-15 relative, probabilities also to
-// 1e-18 absolute (their resolution next to 1). Inverse forms must agree to
-// 1e-13 relative, widened only by what a probability error of 1e-18 moves the
+// digits. Forward forms must agree to 1e-15 relative; probabilities may
+// instead be within 1e-17 absolute. Inverse forms must agree to 1e-13
+// relative, widened only by what a probability error of 1e-18 moves the
 // solution (1e-18 / slope) in the tails where the forward form is that flat.
-// Two limits of the algorithms are allowed for openly:
-// - parameters of 1000 and more: densities and front factors are exponentials
-//   of sums of ln Γ values of size up to 1e5, whose rounding alone is 1e-15
-//   to 1e-14 relative;
-// - lgm near its zeros at 1 and 2 carries the gamma series' absolute error of
-//   a few 1e-18.
+// The allowances follow from the algorithms, not from slack:
+// - every probability carries exp(-ln Γ(shape)) and so the ~1e-17 relative
+//   accuracy of the stored gamma series, and the series of the incomplete
+//   gamma function stops on an absolute term size; q = 1 - p keeps that
+//   absolute error;
+// - for large parameters, densities and front factors are exponentials of sums
+//   of ln Γ values of size about p·ln p, each rounded to 1e-19 relative, so
+//   the relative tolerance grows by 1e-18 per unit of the parameters' sum;
+// - lgm near its zeros at 1 and 2 has the gamma series' absolute error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,11 +31,12 @@ using testing::ReadReferenceTable;
 using testing::ReferenceRow;
 
 constexpr Real kForwardRelative = 1e-15L;
-constexpr Real kProbabilityAbsolute = 1e-18L;
+constexpr Real kRelativePerParameter = 1e-18L;
+constexpr Real kForwardAbsolute = 1e-17L;
 constexpr Real kInverseRelative = 1e-13L;
-constexpr Real kLargeParameterRelative = 1e-14L;
-constexpr Real kLargeParameter = 1000;
-constexpr Real kLgmAbsolute = 1e-17L;
+constexpr Real kInverseProbability = 1e-18L;
+// Probabilities below this are "tiny" in the error summary.
+constexpr Real kTiny = 1e-3L;
 
 bool IsProbability(const std::string& name) {
     return name[0] == 'p' || name[0] == 'q' || name[0] == 'a';
@@ -43,17 +47,19 @@ bool IsCount(const std::string& name) {
     return name.ends_with("bin") || name.ends_with("poi");
 }
 
-bool HasLargeParameter(const ReferenceRow& row) {
+// Sum of the magnitudes of the distribution's parameters (all arguments of
+// bet and com).
+Real ParameterSum(const ReferenceRow& row) {
     const bool special = row.name == "com" || row.name == "bet";
-    for (std::size_t i = special ? 0 : 1; i < row.args.size(); ++i) {
-        if (std::fabs(row.args[i]) >= kLargeParameter) return true;
-    }
-    return false;
+    Real sum = 0;
+    for (std::size_t i = special ? 0 : 1; i < row.args.size(); ++i)
+        sum += std::fabs(row.args[i]);
+    return sum;
 }
 
 // The largest errors met, for QC_SHOW_ERRORS: relative where the relative
-// tolerance decides; for forward probabilities also the absolute error, for
-// inverses also the relative error in the flat tails.
+// tolerance decides; for forward probabilities also the absolute error of
+// tiny ones, for inverses also the relative error in the flat tails.
 struct Worst {
     Real relative = 0;
     std::string relativeRow;
@@ -85,7 +91,7 @@ TEST_P(ReferenceTable, AgreesWithinTolerance) {
         if (IsInverse(row.name)) {
             const Real scale = std::fabs(IsCount(row.name) ? row.expected + 1 : row.expected);
             const Real relative = error / scale;
-            const Real widening = kProbabilityAbsolute / row.slope;
+            const Real widening = kInverseProbability / row.slope;
             EXPECT_LE(error, kInverseRelative * scale + widening)
                 << row.text << "\n  got " << static_cast<double>(got) << " relative error "
                 << static_cast<double>(relative);
@@ -97,16 +103,14 @@ TEST_P(ReferenceTable, AgreesWithinTolerance) {
         }
         const Real scale = std::fabs(row.expected);
         const Real relative = error / scale;
-        const Real relativeTolerance =
-            HasLargeParameter(row) ? kLargeParameterRelative : kForwardRelative;
-        Real absoluteTolerance = 0;
-        if (IsProbability(row.name)) absoluteTolerance = kProbabilityAbsolute;
-        if (row.name == "lgm") absoluteTolerance = kLgmAbsolute;
+        const Real relativeTolerance = kForwardRelative + kRelativePerParameter * ParameterSum(row);
+        const bool probability = IsProbability(row.name);
+        const Real absoluteTolerance = probability || row.name == "lgm" ? kForwardAbsolute : 0;
         EXPECT_TRUE(error <= relativeTolerance * scale || error <= absoluteTolerance)
             << row.text << "\n  got " << static_cast<double>(got) << " relative error "
             << static_cast<double>(relative);
         if (relativeTolerance * scale >= absoluteTolerance) w.Relative(relative, row.text);
-        if (absoluteTolerance > 0) w.Overall(error, row.text);
+        if (probability && scale < kTiny) w.Overall(error, row.text);
     }
     // QC_SHOW_ERRORS=1 prints the worst relative error of every function.
     if (std::getenv("QC_SHOW_ERRORS") != nullptr) {
