@@ -11,8 +11,10 @@ void SafeguardedNewton(const ValueSlopeFunction& f, Real& x, Real x1, Real x2, R
     Real f1 = f(x1).value;
     Real f2 = f(x2).value;
     if (f1 * f2 > 0) throw Error("Cannot solve if F(x1)*F(x2) > 0");
-    // From here on f <= 0 at x1 and f >= 0 at x2.
-    if (f1 > 0) {
+    // From here on f <= 0 at x1 and f >= 0 at x2. An exact zero at x1 with f
+    // negative at x2 makes x1 the upper end, or the ends would contradict the
+    // sign tests below.
+    if (f1 > 0 || f2 < 0) {
         std::swap(x1, x2);
         std::swap(f1, f2);
     }

@@ -106,6 +106,13 @@ TEST(InverseForms, UnreachableTargetsEndInAnIllegalArgument) {
     EXPECT_THROW(Ipbin(0.5L, -3, 0.5L), Arg_Error);
 }
 
+TEST(InverseForms, TargetsThatRoundToOneStayAtTheEnd) {
+    // 1 - 1e-25 is 1 in extended precision: the cumulative value at the low
+    // end of the bracket equals the target, and the solution is that end.
+    EXPECT_NEAR(Ipbin(1e-25L, 10, 0.3L), -1, 1e-17L);
+    EXPECT_NEAR(Ippoi(1e-25L, 4), -1, 1e-17L);
+}
+
 TEST(InverseForms, RepeatedCallsReuseTheCacheAndAgree) {
     // The second solve starts from the first solution, so at most a last
     // Newton step of rounding size moves it.

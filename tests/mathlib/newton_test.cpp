@@ -44,6 +44,16 @@ TEST(SafeguardedNewton, AcceptsARootAtAnEndOfTheBracket) {
     EXPECT_NEAR(x, 1, 1e-18L);
 }
 
+TEST(SafeguardedNewton, KeepsAZeroAtTheLowEndAsTheUpperEnd) {
+    // f is 0 at the first end and negative at the second: the root is the
+    // first end, and the bisection (forced by the missing slope) must not walk
+    // away from it.
+    const ValueSlopeFunction f = [](Real x) { return ValueSlope{1 - x, 0}; };
+    Real x = 2.5L;
+    SafeguardedNewton(f, x, 1, 4, kAccuracy);
+    EXPECT_NEAR(x, 1, 1e-18L);
+}
+
 TEST(SafeguardedNewton, RejectsABracketWithoutSignChange) {
     const ValueSlopeFunction f = [](Real x) { return ValueSlope{x * x + 1, 2 * x}; };
     Real x = 0;
