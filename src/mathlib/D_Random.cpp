@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mathlib/D_Special.h"
 #include "numeric/D_Error.h"
 
 namespace qc {
@@ -15,11 +16,6 @@ constexpr Real kPi = 3.1415926535897932385L;
 // A rejection loop that keeps rejecting has met an argument for which the
 // acceptance test has lost its precision; it ends instead of hanging.
 constexpr int kMaxRejections = 100000;
-
-// ln Gamma(x) for the positive arguments the Poisson generator uses.
-Real LogGamma(Real x) {
-    return std::lgamma(x);
-}
 
 struct GeneratorState {
     std::uint32_t state = kInitialRandomState;
@@ -120,7 +116,7 @@ Real Rpoi(Real m) {
     if (!generator.rejectionCacheValid || generator.rejectionMean != m) {
         generator.sqrtTwoMean = std::sqrt(2 * m);
         generator.logMean = std::log(m);
-        generator.logNormaliser = m * generator.logMean - LogGamma(m + 1);
+        generator.logNormaliser = m * generator.logMean - Lgm(m + 1);
         generator.rejectionMean = m;
         generator.rejectionCacheValid = true;
     }
@@ -135,7 +131,7 @@ Real Rpoi(Real m) {
         } while (e < 0);
         e = std::trunc(e);
         const Real logBound = std::log(Real{0.9L}) + std::log1p(y * y) + e * generator.logMean -
-                              LogGamma(e + 1) - generator.logNormaliser;
+                              Lgm(e + 1) - generator.logNormaliser;
         if (std::log(UniformDraw()) <= logBound) return e;
     }
     throw Arg_Error();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mathlib/D_Random.h"
+#include "mathlib/D_Special.h"
 #include "numeric/D_Error.h"
 
 namespace qc {
@@ -159,7 +160,7 @@ TEST_F(RandomTest, PoissonBelowTwelveUsesTheProductMethod) {
 TEST_F(RandomTest, PoissonFromTwelveUsesLorentzianRejection) {
     const Real pi = 3.1415926535897932385L;
     for (const Real m : {12.0L, 250.5L}) {
-        const Real g = m * std::log(m) - std::lgamma(m + 1);
+        const Real g = m * std::log(m) - Lgm(m + 1);
         for (int i = 0; i < 50; ++i) {
             ShadowGenerator shadow(RandomState());
             Real expected = 0;
@@ -171,8 +172,7 @@ TEST_F(RandomTest, PoissonFromTwelveUsesLorentzianRejection) {
                     e = std::sqrt(2 * m) * y + m;
                 } while (e < 0);
                 e = std::trunc(e);
-                const Real bound =
-                    0.9L * (1 + y * y) * std::exp(e * std::log(m) - std::lgamma(e + 1) - g);
+                const Real bound = 0.9L * (1 + y * y) * std::exp(e * std::log(m) - Lgm(e + 1) - g);
                 if (shadow.Next() <= bound) {
                     expected = e;
                     break;
