@@ -148,31 +148,22 @@ std::vector<std::string> UnitAliases(const std::string& name) {
     return aliases;
 }
 
-struct UnitPlace {
-    int category = 0;  // 1-based
-    int position = 0;  // 1-based within the category
-};
-
-// The units of the given categories that wanted names: named exactly by one
-// of their aliases, else in either case.
-std::vector<UnitPlace> MatchingUnits(const UnitTable& table, const std::vector<int>& categories,
-                                     const std::string& wanted) {
-    std::vector<UnitPlace> exact;
-    std::vector<UnitPlace> folded;
+// The positions (1-based) of the category's units that wanted names: named
+// exactly by one of their aliases, else in either case.
+std::vector<int> MatchingUnits(const UnitTable& table, int category, const std::string& wanted) {
+    std::vector<int> exact;
+    std::vector<int> folded;
     const std::string foldedWanted = Folded(wanted);
-    for (const int category : categories) {
-        const auto units = table.Units(category);
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            const UnitPlace place{category, static_cast<int>(i) + 1};
-            bool isExact = false;
-            bool isFolded = false;
-            for (const std::string& alias : UnitAliases(units[i].name)) {
-                isExact = isExact || alias == wanted;
-                isFolded = isFolded || Folded(alias) == foldedWanted;
-            }
-            if (isExact) exact.push_back(place);
-            if (isFolded) folded.push_back(place);
+    const auto units = table.Units(category);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        bool isExact = false;
+        bool isFolded = false;
+        for (const std::string& alias : UnitAliases(units[i].name)) {
+            isExact = isExact || alias == wanted;
+            isFolded = isFolded || Folded(alias) == foldedWanted;
         }
+        if (isExact) exact.push_back(static_cast<int>(i) + 1);
+        if (isFolded) folded.push_back(static_cast<int>(i) + 1);
     }
     return exact.empty() ? folded : exact;
 }
@@ -240,22 +231,23 @@ class RefDataDirectives {
         } else {
             categories.push_back(Category(arguments.category));
         }
-        const auto from = MatchingUnits(table, categories, arguments.from);
-        const auto to = MatchingUnits(table, categories, arguments.to);
-        if (from.empty()) throw UnknownUnit(arguments.from, arguments.category);
-        if (to.empty()) throw UnknownUnit(arguments.to, arguments.category);
-
         // The first category, in the order the dialog lists them, that has
         // both units.
+        bool fromKnown = false;
+        bool toKnown = false;
         for (const int category : categories) {
-            const auto fromHere = InCategory(from, category);
-            const auto toHere = InCategory(to, category);
-            if (fromHere.empty() || toHere.empty()) continue;
-            RequireOne(category, fromHere, arguments.from);
-            RequireOne(category, toHere, arguments.to);
-            ConvertT(category, fromHere.front(), toHere.front());
+            const auto from = MatchingUnits(table, category, arguments.from);
+            const auto to = MatchingUnits(table, category, arguments.to);
+            fromKnown = fromKnown || !from.empty();
+            toKnown = toKnown || !to.empty();
+            if (from.empty() || to.empty()) continue;
+            RequireOne(category, from, arguments.from);
+            RequireOne(category, to, arguments.to);
+            ConvertT(category, from.front(), to.front());
             return;
         }
+        if (!fromKnown) throw UnknownUnit(arguments.from, arguments.category);
+        if (!toKnown) throw UnknownUnit(arguments.to, arguments.category);
         throw UsageError("\"" + arguments.from + "\" and \"" + arguments.to +
                          "\" are not units of one category");
     }
@@ -294,14 +286,6 @@ class RefDataDirectives {
     int Category(const std::string& utf8Name) {
         const std::vector<std::string> names = Converter().Table().CategoryNames();
         return static_cast<int>(PickName(names, Utf8ToEngine(utf8Name), "category")) + 1;
-    }
-
-    static std::vector<int> InCategory(const std::vector<UnitPlace>& places, int category) {
-        std::vector<int> positions;
-        for (const UnitPlace& place : places) {
-            if (place.category == category) positions.push_back(place.position);
-        }
-        return positions;
     }
 
     void RequireOne(int category, const std::vector<int>& positions, const std::string& wanted) {
