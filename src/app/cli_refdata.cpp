@@ -214,7 +214,7 @@ class RefDataDirectives {
                 session_.Print(name);
             return;
         }
-        for (const UnitEntry& unit : table.Units(Category(arguments)))
+        for (const UnitEntry& unit : table.Units(Category(Utf8ToEngine(arguments))))
             session_.Print(unit.name);
     }
 
@@ -283,9 +283,9 @@ class RefDataDirectives {
         return *constants_;
     }
 
-    int Category(const std::string& utf8Name) {
+    int Category(const std::string& name) {
         const std::vector<std::string> names = Converter().Table().CategoryNames();
-        return static_cast<int>(PickName(names, Utf8ToEngine(utf8Name), "category")) + 1;
+        return static_cast<int>(PickName(names, name, "category")) + 1;
     }
 
     void RequireOne(int category, const std::vector<int>& positions, const std::string& wanted) {
@@ -304,16 +304,16 @@ class RefDataDirectives {
     }
 
     void ConvertT(int category, int from, int to) {
-        UnitConverter& converter = Converter();
-        converter.Open();
-        converter.SelectCategory(category);
-        converter.SelectFrom(from);
-        converter.SelectTo(to);
         CalcState& calc = session_.Work().calc;
         const CTUVars& vars = session_.Work().vars;
         // The window offers the conversion only once there is a result.
         if (!vars.IsDefined(tk::kT)) throw Token_Error("Variable @ not set", tk::kT);
         Real value = vars.Value(tk::kT);
+        UnitConverter& converter = Converter();
+        converter.Open();
+        converter.SelectCategory(category);
+        converter.SelectFrom(from);
+        converter.SelectTo(to);
         converter.Accept(value);
         const int variable = calc.ResultVariable() != 0 ? calc.ResultVariable() : tk::kT;
         session_.ShowResult(variable, value);

@@ -177,6 +177,12 @@ TEST_F(PrivateFolder, LoaderMessagesPrintOnceAtFirstUse) {
     EXPECT_EQ(result.status, 0);
 }
 
+TEST_F(PrivateFolder, NamesBeyondAsciiMatchInEitherCase) {
+    Write("quanticore-units.ini", "[L\xE4nge]\nmetre (m) = 1\nfoot (ft) = 0.3048\n");
+    const CliResult result = Run(":units L\xC3\x84NGE\n2\n:convert ft m in l\xC3\xA4nge\n");
+    EXPECT_EQ(result.output, "metre (m)\nfoot (ft)\n2\n0.6096\n");
+}
+
 TEST_F(PrivateFolder, EmptyFilesGiveEmptyLists) {
     Write("quanticore-units.ini", "; no categories\n");
     Write("quanticore-const.ini", "[Other]\nx = 1\n");
