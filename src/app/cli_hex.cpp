@@ -45,7 +45,7 @@ std::pair<std::string, std::string> SplitFirstWord(const std::string& text) {
 
 class HexDirectives {
   public:
-    HexDirectives(CliSession& session) : session_(session), model_(session.Work().hexer) {}
+    explicit HexDirectives(CliSession& session) : session_(session), model_(session.Work().hexer) {}
 
     void Enter(const std::string& arguments) {
         if (!arguments.empty()) throw UsageError("Usage: :hex");
