@@ -79,5 +79,7 @@ class CliSession {
 
 // Directive groups.
 void AddExpressionDirectives(CliSession& session);
+void AddHexDirectives(CliSession& session);
+void AddRefDataDirectives(CliSession& session);
 
 }  // namespace qc

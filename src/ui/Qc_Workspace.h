@@ -1,6 +1,7 @@
 // Everything a status file holds about the calculator, owned in one place:
 // the variable store, the lines and user functions, the data buffer, the
-// linear algebra objects, the last regression and the display formats. The
+// linear algebra objects, the last regression, the display formats and the
+// computer math tool. The
 // window and the terminal calculator each own one workspace.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "mathlib/D_LinAlg.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
+#include "tools/Qc_HexerModel.h"
 #include "ui/Qc_MainModel.h"
 
 namespace qc {
@@ -26,6 +28,7 @@ class Workspace {
     LinAlgObjects linalg;
     RegressionPolynomial regression;
     DisplayFormat resultFormat = kDefaultResultFormat;
+    HexerModel hexer;
 
     // The result panel text of the current result variable.
     std::string ResultText() const;
