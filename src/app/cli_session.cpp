@@ -61,7 +61,7 @@ void CliSession::RunDirective(const std::string& line) {
     const std::string arguments = end == std::string::npos ? "" : TrimControl(line.substr(end));
     const auto found = directives_.find(name);
     if (found == directives_.end() || name == "eval") {
-        throw UsageError("Unknown directive \":" + name + "\"");
+        throw UsageError("Unknown directive \":" + Utf8ToEngine(name) + "\"");
     }
     found->second.run(arguments);
 }
