@@ -12,6 +12,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddExpressionDirectives(*this);
     AddHexDirectives(*this);
     AddRefDataDirectives(*this);
+    AddNumericDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,
@@ -19,10 +20,16 @@ void CliSession::AddDirective(const std::string& name, std::string usage, std::s
     directives_[name] = DirectiveEntry{std::move(usage), std::move(description), std::move(run)};
 }
 
+CliSession::Directive CliSession::FindDirective(const std::string& name) const {
+    const auto found = directives_.find(name);
+    return found == directives_.end() ? Directive{} : found->second.run;
+}
+
 std::string CliSession::HelpText() const {
     std::string text =
         "EXPRESSION            evaluate into t\n"
-        "NAME:EXPRESSION       evaluate into t and the variable NAME (t, A..Z without E O T)\n";
+        "NAME:EXPRESSION       evaluate into t and the variable NAME (t, A..Z without E O T)\n"
+        "vN:EXPRESSION         put the value into the argument vN (N = 1..9)\n";
     for (const auto& [name, entry] : directives_) {
         if (entry.usage.empty()) continue;
         std::string usage = entry.usage;
