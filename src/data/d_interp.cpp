@@ -44,6 +44,10 @@ TC_Spline::~TC_Spline() {
     buffer_.Unsubscribe(*this);
 }
 
+bool TC_Spline::Cached() const {
+    return cached_ && epoch_ == ComputationEpoch();
+}
+
 void TC_Spline::Build() {
     const int n = buffer_.Count();
     for (int i = 1; i <= n; ++i) {
@@ -87,7 +91,7 @@ Real TC_Spline::SplineInterpolate(Real x) {
 
     CheckInterpolationBuffer(buffer_);
     buffer_.Sort(false);  // a reordering drops the table through the listener
-    if (!cached_ || epoch_ != ComputationEpoch()) Build();
+    if (!Cached()) Build();
 
     const int i = SegmentOf(buffer_, x);
     const Real x0 = buffer_.GetX(i), x1 = buffer_.GetX(i + 1);

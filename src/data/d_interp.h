@@ -36,8 +36,8 @@ class TC_Spline final : private XYBufListener {
 
     Real SplineInterpolate(Real x);
 
-    // True while a table is held.
-    bool Cached() const { return cached_; }
+    // True while a table is held that the next call may use.
+    bool Cached() const;
     void Discard() { cached_ = false; }
 
   private:
