@@ -13,6 +13,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddHexDirectives(*this);
     AddRefDataDirectives(*this);
     AddNumericDirectives(*this);
+    AddMathlibDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

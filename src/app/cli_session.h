@@ -85,5 +85,6 @@ void AddExpressionDirectives(CliSession& session);
 void AddHexDirectives(CliSession& session);
 void AddRefDataDirectives(CliSession& session);
 void AddNumericDirectives(CliSession& session);
+void AddMathlibDirectives(CliSession& session);
 
 }  // namespace qc

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "engine/Qc_library.h"
 #include "engine/Qc_token.h"
 #include "numeric/D_Format.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     qc::RunFpuSelfTest();
     qc::InitTokenTable();
+    qc::RegisterLibraryFunctions();
     qc::CliSession session(std::cout);
 
     bool allSucceeded = true;
