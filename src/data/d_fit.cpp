@@ -123,10 +123,11 @@ FitResult FitAction(GoodnessTest test, int parameterCount, const GoodnessContext
         // Interrupted by the user: nothing to show, but the point reached may
         // be worth keeping.
     } catch (const Error& e) {
+        // The point reached is stored before the message is shown.
         StoreParameters(variables, parameters);
         context.prompts.ShowError(e.what());
     }
-    StoreParameters(variables, parameters);
+    StoreParameters(variables, parameters);  // also after an interruption
     result.effectiveBins = smallestBins;
     result.keptPartial = context.prompts.AskYesNo(kKeepPartialQuestion);
     if (!result.keptPartial) {

@@ -5,6 +5,7 @@
 // calculator result (t) is left to the caller, which receives the value.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "data/d_statvar.h"
 #include "data/d_xybuf.h"
 #include "graphics/d_histog.h"
-#include "mathlib/D_FunctionRef.h"
 #include "mathlib/D_Solve.h"
 #include "numeric/D_Error.h"
 #include "numeric/D_Real.h"
@@ -50,7 +50,7 @@ struct GoodnessResult {
 
 // Everything a test reads.
 struct GoodnessContext {
-    RealFunction f;  // the current expression as a function of t
+    std::function<Real(Real)> f;  // the current expression as a function of t
     CT_XYBuf& buffer;
     StatVariables& variables;
     TC_Histog& histogram;

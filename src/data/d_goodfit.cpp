@@ -118,8 +118,10 @@ Real DensityMass(RealFunction f, Real mean, Real deviation, const Poll& poll) {
             return 0;
         }
     };
-    return Integral(positivePart, mean - 2 * deviation, mean + 2 * deviation, kDensityMassAccuracy,
-                    poll);
+    // Stored variables are finite, but the limits may overflow.
+    const Real low = CheckedFinite(mean - 2 * deviation);
+    const Real high = CheckedFinite(mean + 2 * deviation);
+    return Integral(positivePart, low, high, kDensityMassAccuracy, poll);
 }
 
 bool DensityMassSuspicious(Real mass) {

@@ -38,7 +38,7 @@ ChiSquare ChiSquarePerBin(RealFunction f, const TC_Histog& histogram, const Poll
 
 // The integral of max(f(t), 0) from mean - 2·deviation to mean + 2·deviation
 // at accuracy 0.01; an evaluation error counts as 0 (the silent Abort is
-// passed on).
+// passed on). Limits that overflow raise the overflow error.
 Real DensityMass(RealFunction f, Real mean, Real deviation, const Poll& poll = {});
 
 // True when a mass is further than 0.2 from 1.

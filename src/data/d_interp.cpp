@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "data/d_comput.h"
-#include "data/d_fpcheck.h"
 #include "numeric/D_Error.h"
-#include "numeric/D_Format.h"
 
 namespace qc {
 namespace {
@@ -20,10 +18,6 @@ int SegmentOf(CT_XYBuf& buffer, Real x) {
     return std::max(buffer.Locate(false, x), 1);
 }
 
-void CheckGood(Real v) {
-    if (IsBadValue(v)) throw Error(kInvalidOperationMessage);
-}
-
 }  // namespace
 
 Real LinearInterpolate(CT_XYBuf& buffer, Real x) {
@@ -31,9 +25,7 @@ Real LinearInterpolate(CT_XYBuf& buffer, Real x) {
     const int i = SegmentOf(buffer, x);
     const Real x0 = buffer.GetX(i), x1 = buffer.GetX(i + 1);
     const Real y0 = buffer.GetY(i), y1 = buffer.GetY(i + 1);
-    for (const Real v : {x0, x1, y0, y1})
-        CheckGood(v);
-    return y0 + (y1 - y0) * CheckedQuotient(x - x0, x1 - x0);
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
 }
 
 TC_Spline::TC_Spline(CT_XYBuf& buffer) : buffer_(buffer) {
@@ -50,13 +42,6 @@ bool TC_Spline::Cached() const {
 
 void TC_Spline::Build() {
     const int n = buffer_.Count();
-    for (int i = 1; i <= n; ++i) {
-        CheckGood(buffer_.GetX(i));
-        CheckGood(buffer_.GetY(i));
-    }
-    for (int i = 1; i < n; ++i) {
-        if (buffer_.GetX(i + 1) == buffer_.GetX(i)) throw Error(kDivisionByZeroMessage);
-    }
     secondDerivatives_.assign(static_cast<std::size_t>(n), 0);
     work_.assign(static_cast<std::size_t>(n), 0);
     // Index i - 1 holds point i; d and u as in the tridiagonal sweep.

@@ -21,12 +21,15 @@ inline constexpr const char* kWrongInterpolationModeMessage = "Wrong data buffer
 
 // lin(x): "Wrong data buffer mode" outside X-Y mode, "Too few points in Data
 // Buffer" below two points. Outside the data the first or last segment is
-// extended. Two points of equal X at the segment used raise the division by
-// zero, a bad point at it the invalid operation.
+// extended.
+//
+// Floating-point faults are not raised here: two points of equal X at the
+// segment used, or a bad point in it, give a result that is not finite,
+// which the evaluator reports as the arithmetic error of the function.
 Real LinearInterpolate(CT_XYBuf& buffer, Real x);
 
 // spl(x) for one buffer, with the cache. The same errors as lin; equal X
-// values anywhere, or a bad point anywhere, fail when the table is built.
+// values or a bad point anywhere make every result not finite.
 class TC_Spline final : private XYBufListener {
   public:
     explicit TC_Spline(CT_XYBuf& buffer);

@@ -29,7 +29,7 @@ void SampleParameters(CT_XYBuf& buffer, StatVariables& variables) {
     variables.Set(kVarX1, buffer.MinX());
     variables.Set(kVarX2, buffer.MaxX());
     // Cancellation can leave a variance of equal values a few units below 0;
-    // its root would then fail.
+    // its root would be undefined.
     const Real vx =
         std::max<Real>(SampleVariance(buffer.SumX2(), buffer.SumX(), buffer.SumX(), n), 0);
     variables.Set(kVarVX, vx);

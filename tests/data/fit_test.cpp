@@ -34,8 +34,7 @@ Real V(const StatVariables& vars, int k) {
 class StatsCommand : public ::testing::Test {
   protected:
     GoodnessContext Context(const std::function<Real(Real)>& f) {
-        f_ = f;
-        return GoodnessContext{f_, buffer, vars, histogram, prompts, {}};
+        return GoodnessContext{f, buffer, vars, histogram, prompts, {}};
     }
     // 200 points at the quantiles of the normal distribution around 3 with
     // deviation 1 (X mode), and limits symmetric about 3.
@@ -56,9 +55,6 @@ class StatsCommand : public ::testing::Test {
     StatVariableTable vars;
     TC_Histog histogram;
     ScriptedPrompts prompts;
-
-  private:
-    std::function<Real(Real)> f_;
 };
 
 TEST_F(StatsCommand, GoodDeviationsAskNothing) {

@@ -146,6 +146,8 @@ TEST(DensityMass, IntegralOverTwoDeviations) {
                 std::erf(std::sqrt(2.0L)) / 2, 0.02L);
     EXPECT_THROW(DensityMass([](Real) -> Real { throw Abort(); }, 0, 1), Abort);
     EXPECT_TRUE(DensityMassSuspicious(UndefinedValue()));
+    EXPECT_EQ(MessageOf([] { DensityMass([](Real) { return 0; }, 0, 1e4932L); }),
+              "Floating point overflow");
 }
 
 }  // namespace

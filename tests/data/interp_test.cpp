@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,67 +39,48 @@ TEST(Interpolation, RefusedBuffers) {
         const char* name;
         BufMode mode;
         std::vector<XYPoint> points;
-        Real x;
-        std::string linMessage;
-        std::string splMessage;
+        std::string message;
     };
     const std::vector<Case> cases = {
-        {"X mode",
-         BufMode::X,
-         {{1, 0}, {2, 0}},
-         1,
-         "Wrong data buffer mode",
-         "Wrong data buffer mode"},
-        {"one point",
-         BufMode::XY,
-         {{1, 2}},
-         1,
-         "Too few points in Data Buffer",
-         "Too few points in Data Buffer"},
-        {"empty",
-         BufMode::XY,
-         {},
-         1,
-         "Too few points in Data Buffer",
-         "Too few points in Data Buffer"},
-        {"equal X at the end",
-         BufMode::XY,
-         {{1, 1}, {1, 2}, {3, 3}},
-         0,
-         "Floating point division by zero",
-         "Floating point division by zero"},
-        {"equal X elsewhere",
-         BufMode::XY,
-         {{1, 1}, {1, 2}, {3, 3}},
-         2,
-         "",
-         "Floating point division by zero"},
-        {"bad Y in the segment",
-         BufMode::XY,
-         {{1, 1}, {2, kBad}, {3, 3}},
-         1.5L,
-         "Invalid floating point operation",
-         "Invalid floating point operation"},
-        {"bad Y elsewhere",
-         BufMode::XY,
-         {{1, 1}, {2, 2}, {3, kBad}},
-         1.5L,
-         "",
-         "Invalid floating point operation"},
-        {"bad X sorts last",
-         BufMode::XY,
-         {{kBad, 1}, {2, 2}, {3, 3}},
-         4,
-         "Invalid floating point operation",
-         "Invalid floating point operation"},
+        {"X mode", BufMode::X, {{1, 0}, {2, 0}}, "Wrong data buffer mode"},
+        {"one point", BufMode::XY, {{1, 2}}, "Too few points in Data Buffer"},
+        {"empty", BufMode::XY, {}, "Too few points in Data Buffer"},
     };
     for (const Case& c : cases) {
         CT_XYBuf buffer;
         Load(buffer, c.mode, c.points);
         TC_Spline spline(buffer);
-        EXPECT_EQ(MessageOf([&] { LinearInterpolate(buffer, c.x); }), c.linMessage) << c.name;
-        EXPECT_EQ(MessageOf([&] { spline.SplineInterpolate(c.x); }), c.splMessage) << c.name;
+        EXPECT_EQ(MessageOf([&] { LinearInterpolate(buffer, 1); }), c.message) << c.name;
+        EXPECT_EQ(MessageOf([&] { spline.SplineInterpolate(1); }), c.message) << c.name;
         EXPECT_FALSE(spline.Cached()) << c.name;
+    }
+}
+
+// Faults of the arithmetic are left to the evaluator, which reports a value
+// that is not finite as the function's arithmetic error; lin only sees the
+// segment it uses, spl every point.
+TEST(Interpolation, FaultsGiveValuesThatAreNotFinite) {
+    struct Case {
+        const char* name;
+        std::vector<XYPoint> points;
+        Real x;
+        bool linFinite;
+    };
+    const std::vector<Case> cases = {
+        {"equal X at the end", {{1, 1}, {1, 2}, {3, 3}}, 0, false},
+        {"equal X at the point", {{1, 1}, {1, 2}, {3, 3}}, 1, false},
+        {"equal X elsewhere", {{1, 1}, {1, 2}, {3, 3}}, 2, true},
+        {"bad Y in the segment", {{1, 1}, {2, kBad}, {3, 3}}, 1.5L, false},
+        {"bad Y elsewhere", {{1, 1}, {2, 2}, {3, kBad}}, 1.5L, true},
+        {"bad X sorts last", {{kBad, 1}, {2, 2}, {3, 3}}, 4, false},
+        {"bad X, x inside", {{kBad, 1}, {2, 2}, {3, 3}, {4, 4}}, 2.5L, true},
+    };
+    for (const Case& c : cases) {
+        CT_XYBuf buffer;
+        Load(buffer, BufMode::XY, c.points);
+        TC_Spline spline(buffer);
+        EXPECT_EQ(std::isfinite(LinearInterpolate(buffer, c.x)), c.linFinite) << c.name;
+        EXPECT_FALSE(std::isfinite(spline.SplineInterpolate(c.x))) << c.name;
     }
 }
 
