@@ -12,6 +12,7 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     libmuparser-dev
+    clang libclang-rt-14-dev llvm # sanitizer and fuzzer builds, readable stack traces
 )
 
 missing=()
