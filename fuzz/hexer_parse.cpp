@@ -72,7 +72,8 @@ void CheckEntries(const HexCal& calc, int last) {
 
 void Operate(HexCal& calc, std::string_view line) {
     const int op = line.size() > 1 ? static_cast<unsigned char>(line[1]) % 18 : 0;
-    const int count = line.size() > 2 ? static_cast<unsigned char>(line[2]) % calc.Bits() : 0;
+    // The window offers counts 0..bits-1; the engine copes with any.
+    const int count = line.size() > 2 ? static_cast<signed char>(line[2]) : 0;
     const Stack before = StackOf(calc);
     const int countBefore = calc.Count();
     const bool withCount = op >= HexCal::kShiftRight && op != HexCal::kChangeSign;

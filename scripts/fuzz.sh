@@ -36,9 +36,9 @@ fi
 QC_ASAN_BUILD_DIR="$build_dir" "$root/scripts/sanitize.sh" --build-only \
     "${targets[@]/#/fuzz_}"
 
-# One input may take this long before it counts as a hang.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# One input may take this long before it counts as a hang.
 per_input_timeout=10
 logs="$build_dir/fuzz-logs"
 artifacts="$build_dir/fuzz-artifacts"
