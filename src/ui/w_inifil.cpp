@@ -22,6 +22,7 @@ constexpr std::size_t kRealDigits = 2 * kRealBytes;
 // read only this far.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using RealBytes = std::array<unsigned char, kRealBytes>;
 
@@ -192,7 +193,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     // A byte-order mark written by a text editor is not part of the first line.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (text.starts_with(kByteOrderMark)) start = kByteOrderMark.size();
     std::size_t i = start;
     while (i < text.size()) {
         if (text[i] == '\r' || text[i] == '\n') {
@@ -342,6 +343,10 @@ std::string IniFile::ToText() const {
         text += '[' + section.name + "]\r\n";
         writeLines(section.lines);
     }
+    // A first line that begins with the bytes of a byte-order mark would lose
+    // them when read back (and could turn into a section): a mark of its own
+    // in front keeps it whole.
+    if (text.starts_with(kByteOrderMark)) text.insert(0, kByteOrderMark);
     return text;
 }
 

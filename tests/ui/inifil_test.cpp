@@ -347,6 +347,20 @@ TEST(IniText, GarbageLoadsWhatItCan) {
     }
 }
 
+TEST(IniText, FirstLineStartingWithMarkBytesReadsBackWhole) {
+    // After the byte-order mark, a second one, or one that starts a later
+    // line, is text of that line: the line is no section, and must not become
+    // one when the file is written and read again.
+    for (const std::string text :
+         {"\xEF\xBB\xBF\xEF\xBB\xBF[Hexer]\r\nMode=1\r\n", "\n\xEF\xBB\xBF[Hexer]\nMode=1\n"}) {
+        const IniFile file = IniFile::FromText(text);
+        const IniFile again = IniFile::FromText(file.ToText());
+        EXPECT_FALSE(file.SectionExists("Hexer"));
+        EXPECT_FALSE(again.SectionExists("Hexer"));
+        EXPECT_EQ(again.ToText(), file.ToText());
+    }
+}
+
 TEST_F(IniFileOnDisk, MissingOrUnreadableFileStartsEmpty) {
     EXPECT_TRUE(IniFile(PathOf("absent.ini")).Sections().empty());
     EXPECT_TRUE(IniFile(folder_.string()).Sections().empty());  // a folder is no file
