@@ -361,6 +361,26 @@ TEST(IniText, FirstLineStartingWithMarkBytesReadsBackWhole) {
     }
 }
 
+TEST(IniText, LargeFileLoadsWhole) {
+    // A large foreign file (here about 3 MB) loads as quickly as it is read:
+    // neither many keys in one section nor many sections slow the load down.
+    constexpr int kCount = 100000;
+    std::string text = "[Keys]\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    text += "[keys]\nk0=repeated\nlast=1\n";
+
+    const IniFile file = IniFile::FromText(text);
+    EXPECT_EQ(file.Sections().size(), std::size_t{kCount} + 1);
+    EXPECT_EQ(file.Keys("Keys").size(), std::size_t{kCount} + 1);
+    EXPECT_EQ(file.ReadInteger("Keys", "k0", -1), 0);
+    EXPECT_EQ(file.ReadInteger("Keys", "k99999", -1), 99999);
+    EXPECT_EQ(file.ReadInteger("Keys", "last", -1), 1);
+    EXPECT_EQ(file.ReadInteger("s99999", "K", -1), 99999);
+}
+
 TEST_F(IniFileOnDisk, MissingOrUnreadableFileStartsEmpty) {
     EXPECT_TRUE(IniFile(PathOf("absent.ini")).Sections().empty());
     EXPECT_TRUE(IniFile(folder_.string()).Sections().empty());  // a folder is no file
