@@ -64,11 +64,12 @@ run_target() {
 summarize() {
     local name="$1" status="$2" log="$logs/$1.log"
     local runs rate cov ft corpus
-    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-    rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
-    cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
-    ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
-    corpus="$(grep -o 'corp: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
+    # A run that failed early may lack any of these.
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)" || true
+    rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)" || true
+    cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)" || true
+    ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)" || true
+    corpus="$(grep -o 'corp: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)" || true
     printf '%-16s %-6s %10s runs %7s/s  cov %5s  ft %6s  corpus %5s  (%ss)\n' "$name" \
         "$status" "${runs:--}" "${rate:--}" "${cov:--}" "${ft:--}" "${corpus:--}" "$seconds"
 }
