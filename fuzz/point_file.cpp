@@ -1,6 +1,8 @@
 // A data point file or text table read with a choice of columns: the read
-// keeps what it could and ends with one of its messages, and the points it
-// keeps write out as a point file that reads back to the same points.
+// keeps what it could and ends with one of its messages (or the abort of the
+// busy poll), the windows can read the buffer whenever they are told of a
+// change, and the points kept write out as a point file that reads back to
+// the same points.
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -39,13 +41,42 @@ bool IsReadMessage(const std::string& message) {
            (message.starts_with("Line ") && message.ends_with(" is too long for a text table"));
 }
 
-// Reads text into buffer; the message it ends with, "" when none.
-std::string Read(CT_XYBuf& buffer, const std::string& text, int xColumn, int yColumn) {
+// The windows' view of the buffer: every notification reads it whole.
+class Watcher : public XYBufListener {
+  public:
+    void ModeSet(const CT_XYBuf& buffer) override { Look(buffer); }
+    void CountSet(const CT_XYBuf& buffer) override { Look(buffer); }
+    void PointsChanged(const CT_XYBuf& buffer) override { Look(buffer); }
+    void StatsValidSet(const CT_XYBuf& buffer) override { Look(buffer); }
+
+  private:
+    static void Look(const CT_XYBuf& buffer) {
+        Require(buffer.Count() >= 0 && buffer.Count() <= buffer.Capacity(),
+                "listeners see a count within the buffer");
+        for (int i = 1; i <= buffer.Count(); ++i) {
+            buffer.GetX(i);
+            if (buffer.Mode() == BufMode::XY) buffer.GetY(i);
+        }
+    }
+};
+
+constexpr const char* kAborted = "(aborted)";
+
+// Reads text into buffer; the message it ends with, "" when none. The busy
+// poll aborts the read at its abortAt-th call (0: never).
+std::string Read(CT_XYBuf& buffer, const std::string& text, int xColumn, int yColumn,
+                 int abortAt = 0) {
     std::istringstream in(text);
+    int polls = 0;
+    const Poll poll = [&] {
+        if (++polls == abortAt) throw Abort();
+    };
     try {
-        buffer.ReadText(in, xColumn, yColumn);
+        buffer.ReadText(in, xColumn, yColumn, poll);
     } catch (const Error& e) {
         return e.what();
+    } catch (const Abort&) {
+        return kAborted;
     }
     return "";
 }
@@ -55,12 +86,14 @@ bool Close(Real a, Real b) {
     return std::fabs(a - b) <= std::fabs(a) * 6e-18L + 4 * std::numeric_limits<Real>::denorm_min();
 }
 
-void CheckChoice(const std::string& text, const Choice& choice) {
+void CheckChoice(const std::string& text, const Choice& choice, int abortAt) {
     CT_XYBuf buffer(kCapacity);
+    Watcher watcher;
+    buffer.Subscribe(watcher);
     buffer.SetMode(choice.mode, true);
-    const std::string message = Read(buffer, text, choice.xColumn, choice.yColumn);
-    Require(message.empty() || IsReadMessage(message), "a read ends with one of its messages",
-            message);
+    const std::string message = Read(buffer, text, choice.xColumn, choice.yColumn, abortAt);
+    Require(message.empty() || IsReadMessage(message) || (abortAt > 0 && message == kAborted),
+            "a read ends with one of its messages", message);
     Require(buffer.Count() >= 0 && buffer.Count() <= kCapacity, "the count stays in the buffer");
     Require(!buffer.StatsValid() && buffer.Sorted() == SortState::Unknown,
             "a read invalidates statistics and order");
@@ -100,7 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = InputText(data, size);
     // Every input as a point file beside a status file, and as a table read
     // with one of the choices (which one follows from the input as a whole).
-    CheckChoice(text, kChoices[2]);
-    CheckChoice(text, kChoices[InputHash({data, size}) % std::size(kChoices)]);
+    // The second read is aborted at the first or second poll (after 64 or
+    // 128 lines) for some inputs.
+    const std::uint32_t hash = InputHash({data, size});
+    CheckChoice(text, kChoices[2], 0);
+    CheckChoice(text, kChoices[hash % std::size(kChoices)], static_cast<int>(hash >> 8) % 3);
     return 0;
 }
