@@ -23,6 +23,7 @@ packages=(
     # Screenshots of the windows on a virtual display.
     xvfb
     imagemagick
+    clang libclang-rt-14-dev llvm # sanitizer and fuzzer builds, readable stack traces
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "numeric/D_Error.h"
@@ -23,6 +25,7 @@ constexpr std::size_t kRealDigits = 2 * kRealBytes;
 // read only this far.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using RealBytes = std::array<unsigned char, kRealBytes>;
 
@@ -59,6 +62,12 @@ char FoldCase(char c) {
         default:
             return c;
     }
+}
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        c = FoldCase(c);
+    return text;
 }
 
 bool SameFolded(const std::string& a, const std::string& b) {
@@ -180,7 +189,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     // A byte-order mark written by a text editor is not part of the first line.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    if (text.starts_with(kByteOrderMark)) start = kByteOrderMark.size();
     std::size_t i = start;
     while (i < text.size()) {
         if (text[i] == '\r' || text[i] == '\n') {
@@ -242,7 +251,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 
 IniFile IniFile::FromText(const std::string& text) {
     IniFile file;
-    Section* current = nullptr;
+    // Sections by folded name and the keys each one already holds, so that
+    // a large file loads in time proportional to its size.
+    std::unordered_map<std::string, std::size_t> sectionIndex;
+    std::vector<std::unordered_set<std::string>> sectionKeys;
+    constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+    std::size_t current = kNoSection;
     for (const std::string& raw : SplitLines(text)) {
         const std::string line = TrimBlanks(raw);
         if (line.empty()) continue;
@@ -251,23 +265,25 @@ IniFile IniFile::FromText(const std::string& text) {
             const std::string name = TrimBlanks(
                 line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             // A repeated section continues the first one of that name.
-            current = file.FindSection(name);
-            if (current == nullptr) {
+            const auto [found, added] =
+                sectionIndex.try_emplace(Folded(name), file.sections_.size());
+            if (added) {
                 file.sections_.push_back(Section{name, {}});
-                current = &file.sections_.back();
+                sectionKeys.emplace_back();
             }
+            current = found->second;
             continue;
         }
-        std::vector<Line>& lines = current != nullptr ? current->lines : file.preamble_;
+        std::vector<Line>& lines =
+            current != kNoSection ? file.sections_[current].lines : file.preamble_;
         const std::size_t equals = line.find('=');
         const std::string key = TrimBlanks(line.substr(0, equals));
-        if (current == nullptr || line.front() == ';' || key.empty()) {
+        if (current == kNoSection || line.front() == ';' || key.empty()) {
             lines.push_back(Line{false, {}, line});
             continue;
         }
-        const bool repeated = std::any_of(lines.begin(), lines.end(),
-                                          [&](const Line& l) { return l.isEntry && l.key == key; });
-        if (repeated) continue;  // the first of two equal keys is the one in force
+        // The first of two equal keys is the one in force.
+        if (!sectionKeys[current].insert(key).second) continue;
         const std::string value =
             equals == std::string::npos ? std::string() : DecodeValue(line.substr(equals + 1));
         lines.push_back(Line{true, key, value});
@@ -291,6 +307,10 @@ std::string IniFile::ToText() const {
         text += '[' + section.name + "]\r\n";
         writeLines(section.lines);
     }
+    // A first line that begins with the bytes of a byte-order mark would lose
+    // them when read back (and could turn into a section): a mark of its own
+    // in front keeps it whole.
+    if (text.starts_with(kByteOrderMark)) text.insert(0, kByteOrderMark);
     return text;
 }
 

@@ -347,6 +347,40 @@ TEST(IniText, GarbageLoadsWhatItCan) {
     }
 }
 
+TEST(IniText, FirstLineStartingWithMarkBytesReadsBackWhole) {
+    // After the byte-order mark, a second one, or one that starts a later
+    // line, is text of that line: the line is no section, and must not become
+    // one when the file is written and read again.
+    for (const std::string text :
+         {"\xEF\xBB\xBF\xEF\xBB\xBF[Hexer]\r\nMode=1\r\n", "\n\xEF\xBB\xBF[Hexer]\nMode=1\n"}) {
+        const IniFile file = IniFile::FromText(text);
+        const IniFile again = IniFile::FromText(file.ToText());
+        EXPECT_FALSE(file.SectionExists("Hexer"));
+        EXPECT_FALSE(again.SectionExists("Hexer"));
+        EXPECT_EQ(again.ToText(), file.ToText());
+    }
+}
+
+TEST(IniText, LargeFileLoadsWhole) {
+    // A large foreign file (here about 3 MB) loads as quickly as it is read:
+    // neither many keys in one section nor many sections slow the load down.
+    constexpr int kCount = 100000;
+    std::string text = "[Keys]\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    text += "[keys]\nk0=repeated\nlast=1\n";
+
+    const IniFile file = IniFile::FromText(text);
+    EXPECT_EQ(file.Sections().size(), std::size_t{kCount} + 1);
+    EXPECT_EQ(file.Keys("Keys").size(), std::size_t{kCount} + 1);
+    EXPECT_EQ(file.ReadInteger("Keys", "k0", -1), 0);
+    EXPECT_EQ(file.ReadInteger("Keys", "k99999", -1), 99999);
+    EXPECT_EQ(file.ReadInteger("Keys", "last", -1), 1);
+    EXPECT_EQ(file.ReadInteger("s99999", "K", -1), 99999);
+}
+
 TEST_F(IniFileOnDisk, MissingOrUnreadableFileStartsEmpty) {
     EXPECT_TRUE(IniFile(PathOf("absent.ini")).Sections().empty());
     EXPECT_TRUE(IniFile(folder_.string()).Sections().empty());  // a folder is no file
