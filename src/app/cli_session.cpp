@@ -12,6 +12,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddExpressionDirectives(*this);
     AddHexDirectives(*this);
     AddRefDataDirectives(*this);
+    AddPlotDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

@@ -81,5 +81,6 @@ class CliSession {
 void AddExpressionDirectives(CliSession& session);
 void AddHexDirectives(CliSession& session);
 void AddRefDataDirectives(CliSession& session);
+void AddPlotDirectives(CliSession& session);
 
 }  // namespace qc

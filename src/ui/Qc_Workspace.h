@@ -7,6 +7,7 @@
 
 #include "data/d_xybuf.h"
 #include "engine/qc_vars.h"
+#include "graphics/Qc_gropt.h"
 #include "mathlib/D_LinAlg.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
@@ -29,6 +30,7 @@ class Workspace {
     RegressionPolynomial regression;
     DisplayFormat resultFormat = kDefaultResultFormat;
     HexerModel hexer;
+    GraphSettings graph;
 
     // The result panel text of the current result variable.
     std::string ResultText() const;
