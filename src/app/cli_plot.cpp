@@ -32,7 +32,8 @@ const PixelRect kWholePicture{0, 0, kPictureWidth - 1, kPictureHeight - 1};
 constexpr int kMaxCurves = 24;
 
 constexpr const char* kPlotUsage = ":plot FILE.png XMIN XMAX [YMIN YMAX] EXPR [; EXPR ...]";
-constexpr const char* kPointsUsage = ":plot-points FILE.png [XMIN XMAX YMIN YMAX]";
+constexpr const char* kPointsUsage =
+    ":plot-points FILE.png [XMIN XMAX YMIN YMAX] [EXPR [; EXPR ...]]";
 constexpr const char* kHistogramUsage = ":plot-histogram FILE.png FROM TO BINS [DENSITY]";
 constexpr const char* kOptionsUsage =
     ":plot-options [grid|nogrid] [axes|noaxes] [fine|normal] "
@@ -175,6 +176,8 @@ bool PlotDirectives::IsLimitWord(const std::string& utf8Word) {
 }
 
 void PlotDirectives::PrepareFunctions(const std::vector<std::string>& utf8Texts) {
+    if (utf8Texts.size() > kMaxCurves)
+        throw UsageError("At most 24 functions can be drawn together");
     functionLines_ = std::vector<Expression>(utf8Texts.size());
     functions_.clear();
     for (std::size_t i = 0; i < utf8Texts.size(); ++i) {
@@ -228,7 +231,6 @@ void PlotDirectives::Plot(const std::string& arguments) {
     const std::vector<Word> limitWords(words.begin() + 1, words.begin() + (yGiven ? 5 : 3));
     const std::vector<std::string> texts =
         SplitExpressions(arguments.substr(limitWords.back().end));
-    if (texts.size() > kMaxCurves) throw UsageError("At most 24 functions can be drawn together");
 
     // As the window's Draw and Multi: the functions compile before the limits
     // are read.
@@ -259,17 +261,25 @@ void PlotDirectives::Plot(const std::string& arguments) {
 
 void PlotDirectives::PlotPoints(const std::string& arguments) {
     const std::vector<Word> words = SplitWords(arguments);
-    if (words.size() != 1 && words.size() != 5) {
-        throw UsageError(std::string("Usage: ") + kPointsUsage);
-    }
+    if (words.empty()) throw UsageError(std::string("Usage: ") + kPointsUsage);
+    // Four limit words after the file name are the limits; what follows them
+    // are the curves to draw over the points.
+    const bool limitsGiven = words.size() >= 5 && IsLimitWord(words[1].text) &&
+                             IsLimitWord(words[2].text) && IsLimitWord(words[3].text) &&
+                             IsLimitWord(words[4].text);
+    const std::string curvesText = TrimBlanks(arguments.substr(words[limitsGiven ? 4 : 0].end));
+    PrepareFunctions(curvesText.empty() ? std::vector<std::string>{}
+                                        : SplitExpressions(curvesText));
+    const std::vector<RealFunction> curves = Functions();
+
     const CT_XYBuf& data = Work().data;
     if (data.Count() == 0) throw Error("The data buffer is empty");
     data.CheckMode(BufMode::XY);
     const BufferPoints points(data);
 
     TRangeInp record = MakeGraphRange("Scatter Plot Range");
-    if (words.size() == 5) {
-        LimitsBoxModel box = TypedBox(record, {words.begin() + 1, words.end()});
+    if (limitsGiven) {
+        LimitsBoxModel box = TypedBox(record, {words.begin() + 1, words.begin() + 5});
         box.Accept(record);
     } else {
         // The extremes of the points the graph can show, rounded outward.
@@ -295,6 +305,8 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
         plot.Setup(record, kWholePicture);
         plot.DrawFrame(canvas);
         plot.DrawPoints(canvas, points, {});
+        for (const RealFunction& f : curves)
+            plot.DrawFunction(canvas, f, {});
     });
 }
 
@@ -302,12 +314,8 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     const std::vector<Word> words = SplitWords(arguments);
     if (words.size() < 4) throw UsageError(std::string("Usage: ") + kHistogramUsage);
     const std::string densityText = TrimBlanks(arguments.substr(words[3].end));
-    if (densityText.empty()) {
-        functionLines_.clear();
-        functions_.clear();
-    } else {
-        PrepareFunctions({densityText});
-    }
+    PrepareFunctions(densityText.empty() ? std::vector<std::string>{}
+                                         : std::vector<std::string>{densityText});
 
     TRangeInp record = MakeHistogramRange();
     LimitsBoxModel box = TypedBox(record, {words.begin() + 1, words.begin() + 4});
@@ -381,9 +389,11 @@ void AddPlotDirectives(CliSession& session) {
     session.AddDirective("plot", kPlotUsage,
                          "draw functions of t into a PNG picture (y range found when left out)",
                          [plots](const std::string& a) { plots->Plot(a); });
-    session.AddDirective("plot-points", kPointsUsage,
-                         "draw the X-Y points of the data buffer into a PNG picture",
-                         [plots](const std::string& a) { plots->PlotPoints(a); });
+    session.AddDirective(
+        "plot-points", kPointsUsage,
+        "draw the X-Y points of the data buffer, and curves of t over them, into a PNG "
+        "picture",
+        [plots](const std::string& a) { plots->PlotPoints(a); });
     session.AddDirective("plot-histogram", kHistogramUsage,
                          "draw the histogram of the data buffer's X values into a PNG picture, "
                          "with the expected counts of a density of t",

@@ -174,9 +174,18 @@ TEST_F(CliPlot, ScatterPlotOfTheDataBuffer) {
          {":test-data x " + singles, ":plot-points " + file},
          "error: Wrong Data Buffer mode\n"},
         {"empty buffer", {":plot-points " + file}, "error: The data buffer is empty\n"},
-        {"wrong arguments",
-         {":plot-points " + file + " 0 1"},
-         "error: Usage: :plot-points FILE.png [XMIN XMAX YMIN YMAX]\n"},
+        {"curves over the points",
+         {":test-data xy " + points, ":plot-points " + file + " t/2+1; 3-t/3"},
+         ""},
+        {"limits and a curve",
+         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/2+1"},
+         ""},
+        {"curve at its fault",
+         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/"},
+         "error: Incomplete expression\n  t/\n    ^\n"},
+        {"no file",
+         {":plot-points"},
+         "error: Usage: :plot-points FILE.png [XMIN XMAX YMIN YMAX] [EXPR [; EXPR ...]]\n"},
     };
     for (const Case& c : cases) {
         fs::remove(file);
