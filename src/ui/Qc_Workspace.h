@@ -13,6 +13,7 @@
 #include "data/d_interp.h"
 #include "data/d_xybuf.h"
 #include "engine/qc_vars.h"
+#include "graphics/Qc_gropt.h"
 #include "mathlib/D_LinAlg.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
@@ -36,6 +37,7 @@ class Workspace {
     TC_Spline spline{data};
     DisplayFormat resultFormat = kDefaultResultFormat;
     HexerModel hexer;
+    GraphSettings graph;
 
     // The result panel text of the current result variable.
     std::string ResultText() const;

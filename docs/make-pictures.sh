@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Draws the example graphs of docs/ with the terminal calculator. The points
+# come from a small generator of its own, so every run draws the same
+# pictures. Run from anywhere after building (scripts/build.sh).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cli="${QC_CLI:-$root/build/src/app/quanticore-cli}"
+docs="$root/docs"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Normally distributed numbers from the Park-Miller generator (exact in awk's
+# doubles) through the Box-Muller transform.
+numbers() {
+    awk -v seed="$1" -v count="$2" -v kind="$3" '
+        function uniform() { seed = (seed * 16807) % 2147483647; return seed / 2147483647 }
+        function normal() { return sqrt(-2 * log(uniform())) * cos(6.283185307179586 * uniform()) }
+        BEGIN {
+            for (i = 0; i < count; i++) {
+                if (kind == "parabola") {
+                    x = -2 + i * 8 / (count - 1)
+                    printf "%.4f %.4f\n", x, x * x / 2 - 2 * x + 1 + 0.6 * normal()
+                } else {
+                    printf "%.4f\n", 50 + 8 * normal()
+                }
+            }
+        }'
+}
+numbers 20261 60 parabola > "$work/parabola.xy"
+numbers 4242 1000 normal > "$work/normal.x"
+
+"$cli" -e ":plot $docs/plot-function.png -6 6 -5 5 tan t"
+"$cli" -e ':plot-options white' \
+       -e ":plot $docs/plot-multi.png 0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"
+# The data directives read the points until the data buffer can be filled
+# from the terminal.
+QC_CLI_TEST_DATA=1 "$cli" -e ":test-data xy $work/parabola.xy" \
+    -e ":plot-points $docs/plot-scatter.png -3 7 -3 10 t²/2-2t+1"
+QC_CLI_TEST_DATA=1 "$cli" -e ':plot-options white' -e ":test-data x $work/normal.x" \
+    -e ":plot-histogram $docs/plot-histogram.png 20 80 30 exp(-sq(t-50)/128)/sqr(128π)"

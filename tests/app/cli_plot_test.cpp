@@ -1,0 +1,261 @@
+// End-to-end tests of the picture directives: the files are read back only as
+// far as the PNG signature and the size in the header chunk, so no picture
+// library is needed here.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace qc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    friend bool operator==(const PngSize&, const PngSize&) = default;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The size in the header chunk, when the file starts as a PNG file does.
+std::optional<PngSize> PngFileSize(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature) != 0) return std::nullopt;
+    if (BigEndian(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+    return PngSize{BigEndian(bytes, 16), BigEndian(bytes, 20)};
+}
+
+constexpr PngSize kPictureSize{640, 480};
+
+class CliPlot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (RunCli({":help"}).output.find(":plot ") == std::string::npos) {
+            GTEST_SKIP() << "this build draws no pictures";
+        }
+        std::string pattern = (fs::temp_directory_path() / "qc-plot-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        // Lets the program read points from a table (:test-data).
+        setenv("QC_CLI_TEST_DATA", "1", 1);
+    }
+    void TearDown() override {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> FilesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string WriteTable(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+        return PathOf(name);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(CliPlot, FunctionGraphsAreWholePictures) {
+    struct Case {
+        const char* name;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"given y limits", "-6 6 -5 5 tan t"},
+        {"y limits found and rounded", "0 10 sin t"},
+        {"several functions", "0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"},
+        {"limits as expressions", "-2×π 2*π -1-.5 3/2 sin t"},
+        {"a value before t begins the function", "0 10 2 t"},
+        {"a flat curve gets a range around it", "0 1 5"},
+        {"a pole", "-1 1 1/t"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = PathOf("graph.png");
+        fs::remove(file);
+        const CliResult result = RunCli({":plot " + file + " " + c.arguments});
+        EXPECT_EQ(result.output, "") << c.name;
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(PngFileSize(file), kPictureSize) << c.name;
+    }
+}
+
+TEST_F(CliPlot, FailuresWriteNothingAndLeaveAnEarlierFileWhole) {
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"too narrow", "1 1.0000001 t", "error: Plot limits too narrow\n"},
+        {"reversed x limits", "1 0 t", "error: Inconsistent or illegal limit values\n"},
+        {"reversed y limits", "0 1 1 0 t", "error: Inconsistent or illegal limit values\n"},
+        {"nothing computes", "-2 -1 -1 1 ln t", "error: Plot\n"},
+        {"no range to find", "-2 -1 ln t", "error: Function does not compute\n"},
+        {"one of several does not compute", "-2 -1 t; ln t", "error: Function does not compute\n"},
+        {"function at its fault", "0 1 sin(t))",
+         "error: Unexpected parenthesis\n  sin(t))\n        ^\n"},
+        {"second function at its fault", "0 1 t; 2+",
+         "error: Incomplete expression\n  2+\n    ^\n"},
+        {"unreadable function", "0 1 2t+$", "error: Illegal symbol\n  2t+$\n     ^\n"},
+        {"unset variable", "0 1 N t", "error: Variable N not set\n"},
+        {"limit fails", "0 1/0 t", "error: Arithmetic error in \"/\"\n"},
+        {"limit unset", "0 A t", "error: Variable A not set\n"},
+        {"empty function", "0 1 t;", "error: Empty expression line\n"},
+        {"no function", "0 1",
+         "error: Usage: :plot FILE.png XMIN XMAX [YMIN YMAX] EXPR "
+         "[; EXPR ...]\n"},
+    };
+    const std::string file = PathOf("kept.png");
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary) << "earlier";
+        const CliResult result = RunCli({":plot " + file + " " + c.arguments});
+        EXPECT_EQ(result.output, c.output) << c.name;
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(ReadFile(file), "earlier") << c.name;
+        EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"kept.png"}) << c.name;
+    }
+
+    const std::string unwritable = PathOf("no-such-folder/graph.png");
+    EXPECT_EQ(RunCli({":plot " + unwritable + " 0 1 t"}).output,
+              "error: Error writing " + unwritable + "\n");
+}
+
+TEST_F(CliPlot, QuotedFileNameMayHoldBlanks) {
+    const CliResult result = RunCli({":plot \"" + PathOf("two words.png") + "\" 0 1 t"});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(PngFileSize(PathOf("two words.png")), kPictureSize);
+}
+
+TEST_F(CliPlot, ScatterPlotOfTheDataBuffer) {
+    const std::string points = WriteTable("points.xy", "1 2\n2 3.5\n3 ?\n4 1\n5 2.5\n");
+    const std::string singles = WriteTable("values.x", "1\n2\n3\n");
+    const std::string flat = WriteTable("flat.xy", "2 7\n2 7\n");
+    const std::string file = PathOf("points.png");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"range from the points, a bad one left out",
+         {":test-data xy " + points, ":plot-points " + file},
+         ""},
+        {"limits given", {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4"}, ""},
+        {"points in one place", {":test-data xy " + flat, ":plot-points " + file}, ""},
+        {"limits refused",
+         {":test-data xy " + points, ":plot-points " + file + " 0 6 4 0"},
+         "error: Inconsistent or illegal limit values\n"},
+        {"single values",
+         {":test-data x " + singles, ":plot-points " + file},
+         "error: Wrong Data Buffer mode\n"},
+        {"empty buffer", {":plot-points " + file}, "error: The data buffer is empty\n"},
+        {"curves over the points",
+         {":test-data xy " + points, ":plot-points " + file + " t/2+1; 3-t/3"},
+         ""},
+        {"limits and a curve",
+         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/2+1"},
+         ""},
+        {"curve at its fault",
+         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/"},
+         "error: Incomplete expression\n  t/\n    ^\n"},
+        {"no file",
+         {":plot-points"},
+         "error: Usage: :plot-points FILE.png [XMIN XMAX YMIN YMAX] [EXPR [; EXPR ...]]\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        const CliResult result = RunCli(c.lines);
+        EXPECT_EQ(result.output, c.output) << c.name;
+        if (*c.output == '\0') {
+            EXPECT_EQ(PngFileSize(file), kPictureSize) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(file)) << c.name;
+        }
+    }
+}
+
+TEST_F(CliPlot, HistogramOfTheDataBuffer) {
+    const std::string values = WriteTable("values.x", "0\n1\n1.5\n2\n2.5\n9.999\n10\n");
+    const std::string outside = WriteTable("outside.x", "-5\n20\n");
+    const std::string file = PathOf("histogram.png");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"bars and their parameters",
+         {":test-data x " + values, ":plot-histogram " + file + " 0 10 10", "h1", "h2", "dh", "nh"},
+         "0\n10\n1\n10\n"},
+        {"with a density",
+         {":test-data x " + values, ":plot-histogram " + file + " 0 10 5 t/50"},
+         ""},
+        {"bins out of range",
+         {":test-data x " + values, ":plot-histogram " + file + " 0 10 300"},
+         "error: Inconsistent or illegal limit values\n"},
+        {"no width",
+         {":test-data x " + values, ":plot-histogram " + file + " 5 5 10"},
+         "error: Inconsistent or illegal limit values\n"},
+        {"all outside",
+         {":test-data x " + outside, ":plot-histogram " + file + " 0 10 10"},
+         "error: No data in histogram\n"},
+        {"empty buffer", {":plot-histogram " + file + " 0 10 10"}, "error: No data in histogram\n"},
+        {"density at its fault",
+         {":test-data x " + values, ":plot-histogram " + file + " 0 10 10 t*"},
+         "error: Incomplete expression\n  t×\n    ^\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        const CliResult result = RunCli(c.lines);
+        EXPECT_EQ(result.output, c.output) << c.name;
+        const bool drawn = result.status == 0;
+        EXPECT_EQ(drawn ? PngFileSize(file) : std::nullopt,
+                  drawn ? std::optional(kPictureSize) : std::nullopt)
+            << c.name;
+        EXPECT_EQ(fs::exists(file), drawn) << c.name;
+    }
+}
+
+TEST_F(CliPlot, OptionsChangeThePictures) {
+    EXPECT_EQ(RunCli({":plot-options"}).output, "grid axes fine black\n");
+    EXPECT_EQ(RunCli({":plot-options white nogrid", ":plot-options"}).output,
+              "nogrid axes fine white\n");
+    EXPECT_EQ(RunCli({":plot-options white dotted", ":plot-options"}).output,
+              "error: Usage: :plot-options [grid|nogrid] [axes|noaxes] [fine|normal] "
+              "[white|black]\ngrid axes fine black\n");
+
+    const std::string black = PathOf("black.png");
+    const std::string white = PathOf("white.png");
+    ASSERT_EQ(RunCli({":plot " + black + " 0 1 t"}).status, 0);
+    ASSERT_EQ(RunCli({":plot-options white", ":plot " + white + " 0 1 t"}).status, 0);
+    EXPECT_EQ(PngFileSize(white), kPictureSize);
+    EXPECT_NE(ReadFile(black), ReadFile(white));
+}
+
+}  // namespace
+}  // namespace qc::test
