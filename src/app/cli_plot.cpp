@@ -140,7 +140,7 @@ class PlotDirectives {
     // its text with the caret at the fault. The compiled copies evaluate
     // independently of the slot and of each other.
     void PrepareFunctions(const std::vector<std::string>& utf8Texts);
-    std::vector<RealFunction> Functions();
+    std::vector<CurveFunction> Functions();
     // A box on a copy of the record with the limit words typed into its
     // fields (field 1 from the first word on).
     LimitsBoxModel TypedBox(const TRangeInp& record, const std::vector<Word>& limitWords);
@@ -191,9 +191,9 @@ void PlotDirectives::PrepareFunctions(const std::vector<std::string>& utf8Texts)
     session_.SetCurrentLine(nullptr);
 }
 
-std::vector<RealFunction> PlotDirectives::Functions() {
+std::vector<CurveFunction> PlotDirectives::Functions() {
     static const Real kUnused = 0;
-    std::vector<RealFunction> functions;
+    std::vector<CurveFunction> functions;
     for (CompiledBlock& block : functions_) {
         functions.push_back(
             [&block](Real t) { return block.EvaluateWithParams(t, kUnused, kUnused, kUnused); });
@@ -235,7 +235,7 @@ void PlotDirectives::Plot(const std::string& arguments) {
     // As the window's Draw and Multi: the functions compile before the limits
     // are read.
     PrepareFunctions(texts);
-    const std::vector<RealFunction> functions = Functions();
+    const std::vector<CurveFunction> functions = Functions();
 
     TRangeInp record = MakeGraphRange("Function Graph Range");
     SampleGenerator uniform;
@@ -254,7 +254,7 @@ void PlotDirectives::Plot(const std::string& arguments) {
     Render(words[0].text, [&](Canvas& canvas, TC_Plot& plot) {
         plot.Setup(record, kWholePicture);
         plot.DrawFrame(canvas);
-        for (const RealFunction& f : functions)
+        for (const CurveFunction& f : functions)
             plot.DrawFunction(canvas, f, {});
     });
 }
@@ -270,7 +270,7 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
     const std::string curvesText = TrimBlanks(arguments.substr(words[limitsGiven ? 4 : 0].end));
     PrepareFunctions(curvesText.empty() ? std::vector<std::string>{}
                                         : SplitExpressions(curvesText));
-    const std::vector<RealFunction> curves = Functions();
+    const std::vector<CurveFunction> curves = Functions();
 
     const CT_XYBuf& data = Work().data;
     if (data.Count() == 0) throw Error("The data buffer is empty");
@@ -305,7 +305,7 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
         plot.Setup(record, kWholePicture);
         plot.DrawFrame(canvas);
         plot.DrawPoints(canvas, points, {});
-        for (const RealFunction& f : curves)
+        for (const CurveFunction& f : curves)
             plot.DrawFunction(canvas, f, {});
     });
 }
@@ -330,7 +330,7 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     vars.Set(tk::kH1 + 2, histogram.BinWidth());
     vars.Set(tk::kNh, histogram.BinCount());
 
-    const std::vector<RealFunction> density = Functions();
+    const std::vector<CurveFunction> density = Functions();
     Render(words[0].text, [&](Canvas& canvas, TC_Plot& plot) {
         plot.DrawHistogram(canvas, histogram, kWholePicture);
         if (!density.empty()) {
