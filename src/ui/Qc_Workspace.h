@@ -4,14 +4,35 @@
 // window and the terminal calculator each own one workspace.
 #pragma once
 
+#include "data/Qc_datedState.h"
 #include "data/d_xybuf.h"
 #include "engine/qc_vars.h"
+#include "graphics/Qc_gropt.h"
+#include "graphics/qc_ranges.h"
 #include "mathlib/D_LinAlg.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
+#include "tools/Qc_HexerModel.h"
+#include "tools/Qc_RootModel.h"
+#include "tools/Qc_ToolLinks.h"
+#include "ui/QC_ExSel.h"
 #include "ui/Qc_MainModel.h"
+#include "ui/Qc_MainState.h"
+#include "ui/Qc_init.h"
 
 namespace qc {
+
+// The calculator's variable store as the tool windows see it.
+class StoreScalarVariables : public ScalarVariables {
+  public:
+    explicit StoreScalarVariables(CTVars& vars) : vars_(vars) {}
+    bool IsDefined(int code) const override { return vars_.IsDefined(code); }
+    Real Get(int code) const override { return vars_.Get(code); }
+    void Set(int code, Real value) override { vars_.Set(code, value); }
+
+  private:
+    CTVars& vars_;
+};
 
 class Workspace {
   public:
@@ -26,9 +47,25 @@ class Workspace {
     LinAlgObjects linalg;
     RegressionPolynomial regression;
     DisplayFormat resultFormat = kDefaultResultFormat;
+    HexerModel hexer;
 
     // The result panel text of the current result variable.
     std::string ResultText() const;
+
+    // ---- Window and tool state kept in status files ------------------------
+    MainPanelState mainPanel;    // list formats, notebook pages, layout
+    WindowPositions positions;   // the windows whose place is kept
+    CalcRanges ranges;           // limits of the numerical commands and graphs
+    GraphState graph;            // the graph on the picture and the drawing options
+    ExpressionSets sets;         // lines chosen for multiple plots and systems
+    DataEditorState dataEditor;  // the data editor's format and limits
+    int linAlgFormat = 0;        // the matrix editor's display format 0..2
+    StoreScalarVariables toolVariables{vars};
+    RootModel roots;  // the polynomial roots tool
+
+    // Evaluates text typed into a tool's grid cell as an expression line;
+    // on failure text and cursor show the engine's text and the fault.
+    Real EvaluateEntry(std::string& text, int& cursor);
 };
 
 }  // namespace qc

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "numeric/D_Error.h"
@@ -58,6 +60,12 @@ char FoldCase(char c) {
         default:
             return c;
     }
+}
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        c = FoldCase(c);
+    return text;
 }
 
 bool SameFolded(const std::string& a, const std::string& b) {
@@ -293,7 +301,13 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 
 IniFile IniFile::FromText(const std::string& text) {
     IniFile file;
-    Section* current = nullptr;
+    // Look-up tables for this pass only: a damaged or foreign file may hold a
+    // great many sections or keys, and searching the lists for each line
+    // would take time quadratic in their number.
+    std::unordered_map<std::string, std::size_t> sectionIndex;  // by case-folded name
+    std::vector<std::unordered_set<std::string>> keysSeen;      // per section
+    std::size_t current = 0;
+    bool inSection = false;
     for (const std::string& raw : SplitLines(text)) {
         const std::string line = TrimBlanks(raw);
         if (line.empty()) continue;
@@ -302,23 +316,25 @@ IniFile IniFile::FromText(const std::string& text) {
             const std::string name = TrimBlanks(
                 line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             // A repeated section continues the first one of that name.
-            current = file.FindSection(name);
-            if (current == nullptr) {
+            const auto [found, added] =
+                sectionIndex.try_emplace(Folded(name), file.sections_.size());
+            if (added) {
                 file.sections_.push_back(Section{name, {}});
-                current = &file.sections_.back();
+                keysSeen.emplace_back();
             }
+            current = found->second;
+            inSection = true;
             continue;
         }
-        std::vector<Line>& lines = current != nullptr ? current->lines : file.preamble_;
+        std::vector<Line>& lines = inSection ? file.sections_[current].lines : file.preamble_;
         const std::size_t equals = line.find('=');
         const std::string key = TrimBlanks(line.substr(0, equals));
-        if (current == nullptr || line.front() == ';' || key.empty()) {
+        if (!inSection || line.front() == ';' || key.empty()) {
             lines.push_back(Line{false, {}, line});
             continue;
         }
-        const bool repeated = std::any_of(lines.begin(), lines.end(),
-                                          [&](const Line& l) { return l.isEntry && l.key == key; });
-        if (repeated) continue;  // the first of two equal keys is the one in force
+        // The first of two equal keys is the one in force.
+        if (!keysSeen[current].insert(key).second) continue;
         const std::string value =
             equals == std::string::npos ? std::string() : DecodeValue(line.substr(equals + 1));
         lines.push_back(Line{true, key, value});
