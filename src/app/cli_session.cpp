@@ -10,6 +10,7 @@ namespace qc {
 CliSession::CliSession(std::ostream& out) : out_(out) {
     AddDirective("help", ":help", "this list", [this](const std::string&) { out_ << HelpText(); });
     AddExpressionDirectives(*this);
+    AddStatusDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

@@ -79,5 +79,6 @@ class CliSession {
 
 // Directive groups.
 void AddExpressionDirectives(CliSession& session);
+void AddStatusDirectives(CliSession& session);
 
 }  // namespace qc
