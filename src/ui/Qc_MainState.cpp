@@ -29,6 +29,10 @@ void ReadInRange(const IniFile& file, const char* key, int& value, int low, int 
 
 }  // namespace
 
+int ListWidthBesideScrollBar(int width, int scrollThumbPixels) {
+    return width - ((scrollThumbPixels - 4) / 8 - 1);
+}
+
 void SaveMainPanel(IniFile& file, const MainPanelState& panel, const DisplayFormat& resultFormat,
                    WindowPosition position, bool statsValid) {
     SaveWindowPosition(file, kMainPanelSection, position, true);

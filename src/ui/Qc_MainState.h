@@ -19,6 +19,11 @@ inline constexpr DisplayFormat kDefaultVarFormat{kFixed, 19, 15};
 inline constexpr DisplayFormat kDefaultParFormat{kFixed, 18, 15};
 inline constexpr DisplayFormat kDefaultArgFormat{kFixed, 18, 15};
 
+// A list's width in characters once the scroll bar beside it is allowed
+// for: less ((thumb - 4) / 8) - 1 characters for a scroll-bar thumb of that
+// many pixels.
+int ListWidthBesideScrollBar(int width, int scrollThumbPixels);
+
 enum class Layout : int { kAdvanced = 0, kBasic = 1, kMinimal = 2 };
 
 struct MainPanelState {

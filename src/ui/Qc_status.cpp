@@ -46,6 +46,15 @@ void RemoveFile(const std::string& path) {
     if (error) throw Error("Cannot delete file \"" + path + "\"");
 }
 
+// The points and the picture beside a status file must not replace it.
+void RequireStatusName(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (extension == ".x" || extension == ".xy" || extension == ".bmp")
+        throw Error(kIllegalStatusName);
+}
+
 // A file that is there but cannot be opened is a failure, not an empty state.
 void RequireReadable(const std::string& path) {
     std::error_code error;
@@ -86,6 +95,7 @@ void CarriedPicture::Load(const std::string& path, const GraphState&) {
 
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const WriteFault& fault) {
+    RequireStatusName(path);
     // The whole file is written anew, in the order the sections are read.
     IniFile file;
     file.SetPath(path);

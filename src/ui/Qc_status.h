@@ -40,6 +40,8 @@ inline constexpr const char* kClearAllQuestion =
 inline constexpr const char* kExitQuestion =
     "You are about to exit Quanticore.|Would you like to save your work?";
 inline constexpr const char* kPictureError = "Error reading .BMP file";
+// A status file named like the point or picture files that go beside it.
+inline constexpr const char* kIllegalStatusName = "Illegal status file name";
 
 // The graph picture beside a status file. Whoever owns the picture (the
 // window) implements it; the core never reads or writes image formats.
@@ -73,7 +75,8 @@ class CarriedPicture : public StatusPicture {
 std::string PicturePath(const std::string& statusPath);
 
 // Writes the whole state to path (replacing the file only once it is
-// complete), then the data points beside it, then the picture when a graph
+// complete; a path ending in ".x", ".xy" or ".bmp" raises "Illegal status
+// file name"), then the data points beside it, then the picture when a graph
 // is on it (else the picture file is deleted). Raises Error at the first
 // failure; what was written before it stays written, and a status file that
 // could not be written is left as it was. The fault hook reaches the writing

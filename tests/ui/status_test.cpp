@@ -329,6 +329,14 @@ TEST_F(StatusFiles, PointFilesFollowTheBufferMode) {
     EXPECT_FALSE(fs::exists(PathOf("pts.x")));
 }
 
+TEST_F(StatusFiles, AStatusFileCannotTakeThePlaceOfItsPointsOrPicture) {
+    for (const char* name : {"state.x", "state.XY", "state.bmp"}) {
+        WriteContents(PathOf(name), "kept");
+        EXPECT_THROW(SaveStatus(work_, PathOf(name), &picture_), Error) << name;
+        EXPECT_EQ(Contents(PathOf(name)), "kept");
+    }
+}
+
 TEST_F(StatusFiles, ThePictureIsWrittenOnlyWithAGraph) {
     const std::string path = PathOf("pic.qnc");
     WriteContents(PathOf("pic.bmp"), "old picture");
@@ -492,6 +500,16 @@ TEST_F(DamagedStatusFiles, AbsurdValuesAreDropped) {
     EXPECT_EQ(work_.hexer.Engine().Count(), 0);
 }
 
+TEST_F(DamagedStatusFiles, AForeignFileOfManySectionsLoads) {
+    std::string text;
+    for (int n = 1; n <= 100000; ++n)
+        text += "[s" + std::to_string(n) + "]\r\nk=" + std::to_string(n) + "\r\n";
+    const std::string path = PathOf("sections.qnc");
+    WriteContents(path, text);
+    LoadStatus(work_, path, &picture_);
+    ExpectUsable();
+}
+
 TEST_F(DamagedStatusFiles, ALinearAlgebraSizeOutOfRangeStopsTheReading) {
     const std::string path = PathOf("linalg.qnc");
     WriteContents(path, "[Calculator]\r\nEx1=A:1\r\n[LinAlg]\r\nN=99\r\n");
@@ -530,6 +548,12 @@ TEST_F(StatusFiles, AnInterruptedSaveLeavesThePreviousFileIntact) {
     }
     LoadStatus(work_, path, nullptr);
     EXPECT_EQ(work_.vars.Get(tk::kVarA), 1);
+}
+
+TEST(MainPanel, ListsMakeRoomForTheScrollBar) {
+    EXPECT_EQ(ListWidthBesideScrollBar(19, 17), 19);
+    EXPECT_EQ(ListWidthBesideScrollBar(19, 20), 18);
+    EXPECT_EQ(ListWidthBesideScrollBar(18, 36), 15);
 }
 
 // ---- User-function files -------------------------------------------------------------
