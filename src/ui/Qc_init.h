@@ -4,6 +4,7 @@
 // every window uses.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,20 @@ inline constexpr const char* kDefaultStatusName = "quorix.qnc";
 // The folder below the user's configuration and data folders used when the
 // program's own folder cannot be written.
 inline constexpr const char* kUserFolderName = "quanticore";
+
+// The program's fonts, in "fon" beside the program, and its sounds, in "wav".
+inline constexpr const char* kFontFolderName = "fon";
+inline constexpr std::array<const char*, 6> kFontFiles = {
+    "qnc-p08.fon", "qnc-m10.fon", "qnc-m12.fon", "qnc-t09.fon", "qnc-t11.fon", "qnc-d24.fon"};
+inline constexpr const char* kSoundFolderName = "wav";
+inline constexpr const char* kErrorSound = "qsnd_err.wav";  // the error window
+inline constexpr const char* kDoneSound = "qsnd_don.wav";   // an evaluation or computation ended
+inline constexpr const char* kOkSound = "qsnd_ok.wav";      // a check, function command or drawing
+inline constexpr const char* kShowSound = "qsnd_sho.wav";   // a tool window is shown
+inline constexpr const char* kQuestionSound = "qsnd_que.wav";  // a question or message window
+inline constexpr const char* kInputSound = "qsnd_inp.wav";     // an input dialog
+inline constexpr const char* kFontFilesMessage = "Error finding or loading font files";
+inline constexpr const char* kFontNotRemovedMessage = "Font resource not removed!";
 
 // ---- Settings -----------------------------------------------------------
 
