@@ -42,7 +42,7 @@ void BM_FrameAndFineCurveWithPoles(benchmark::State& state) {
     plot.Setup(Limits(-10, 10, -5, 5), {0, 0, 799, 599});
     long evaluations = 0;
     // tan has six poles in the range; the rational term adds one at t = 1.
-    const qc::RealFunction f = [&](Real t) {
+    const qc::CurveFunction f = [&](Real t) {
         ++evaluations;
         return std::tan(t) + 1 / (t - 1);
     };

@@ -57,7 +57,7 @@ void EvaluateInput(CliSession& session, const std::string& input) {
     }
     const std::string name = TrimControl(input.substr(0, colon));
     const auto variable = VariableOfName(name);
-    if (!variable) throw UsageError("\"" + name + "\" is not a variable");
+    if (!variable) throw UsageError("\"" + Utf8ToEngine(name) + "\" is not a variable");
     Evaluate(session, input.substr(colon + 1), *variable);
 }
 
@@ -70,7 +70,7 @@ void SetFormat(Workspace& work, const std::string& arguments) {
     const std::vector<std::string> words = SplitWords(arguments);
     if (words.empty() || words.size() > 2) throw UsageError("Usage: :format KIND [DIGITS]");
     const auto kind = kKinds.find(words[0]);
-    if (kind == kKinds.end()) throw UsageError("Unknown format \"" + words[0] + "\"");
+    if (kind == kKinds.end()) throw UsageError("Unknown format \"" + Utf8ToEngine(words[0]) + "\"");
     DisplayFormat format = kDefaultResultFormat;
     format.mode = kind->second;
     if (words.size() == 2) {
@@ -117,7 +117,7 @@ void KillFunction(CalcState& calc, const std::string& arguments) {
             return;
         }
     }
-    throw UsageError("No user function named \"" + arguments + "\"");
+    throw UsageError("No user function named \"" + name + "\"");
 }
 
 void ListVariables(CliSession& session) {

@@ -10,6 +10,10 @@ namespace qc {
 CliSession::CliSession(std::ostream& out) : out_(out) {
     AddDirective("help", ":help", "this list", [this](const std::string&) { out_ << HelpText(); });
     AddExpressionDirectives(*this);
+    AddHexDirectives(*this);
+    AddRefDataDirectives(*this);
+    AddNumericDirectives(*this);
+    AddMathlibDirectives(*this);
     AddStatusDirectives(*this);
 }
 
@@ -18,10 +22,16 @@ void CliSession::AddDirective(const std::string& name, std::string usage, std::s
     directives_[name] = DirectiveEntry{std::move(usage), std::move(description), std::move(run)};
 }
 
+CliSession::Directive CliSession::FindDirective(const std::string& name) const {
+    const auto found = directives_.find(name);
+    return found == directives_.end() ? Directive{} : found->second.run;
+}
+
 std::string CliSession::HelpText() const {
     std::string text =
         "EXPRESSION            evaluate into t\n"
-        "NAME:EXPRESSION       evaluate into t and the variable NAME (t, A..Z without E O T)\n";
+        "NAME:EXPRESSION       evaluate into t and the variable NAME (t, A..Z without E O T)\n"
+        "vN:EXPRESSION         put the value into the argument vN (N = 1..9)\n";
     for (const auto& [name, entry] : directives_) {
         if (entry.usage.empty()) continue;
         std::string usage = entry.usage;
@@ -60,7 +70,7 @@ void CliSession::RunDirective(const std::string& line) {
     const std::string arguments = end == std::string::npos ? "" : TrimControl(line.substr(end));
     const auto found = directives_.find(name);
     if (found == directives_.end() || name == "eval") {
-        throw UsageError("Unknown directive \":" + name + "\"");
+        throw UsageError("Unknown directive \":" + Utf8ToEngine(name) + "\"");
     }
     found->second.run(arguments);
 }

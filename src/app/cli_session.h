@@ -41,6 +41,9 @@ class CliSession {
 
     void AddDirective(const std::string& name, std::string usage, std::string description,
                       Directive run);
+    // The directive registered under name, empty when there is none; a group
+    // may wrap another group's directive (plain lines run "eval").
+    Directive FindDirective(const std::string& name) const;
     // Plain lines go to handler until ClearLineHandler; directives still work.
     void SetLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
     void ClearLineHandler() { lineHandler_ = nullptr; }
@@ -79,6 +82,10 @@ class CliSession {
 
 // Directive groups.
 void AddExpressionDirectives(CliSession& session);
+void AddHexDirectives(CliSession& session);
+void AddRefDataDirectives(CliSession& session);
+void AddNumericDirectives(CliSession& session);
+void AddMathlibDirectives(CliSession& session);
 void AddStatusDirectives(CliSession& session);
 
 }  // namespace qc

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "engine/Qc_library.h"
 #include "engine/Qc_token.h"
 #include "numeric/D_Format.h"
 #include "ui/w_inifil.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     qc::RunFpuSelfTest();
     qc::InitTokenTable();
+    qc::RegisterLibraryFunctions();
     qc::CliSession session(std::cout);
 
     bool allSucceeded = true;

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "data/d_xyfile.h"
+#include "numeric/D_File.h"
 #include "numeric/D_Format.h"
 
 namespace qc {
@@ -505,7 +507,9 @@ void CT_XYBuf::WriteText(std::ostream& out) const {
 }
 
 void CT_XYBuf::WriteTextFile(const std::string& path) const {
-    WriteFileAtomically(path, [this](std::ostream& out) { WriteText(out); });
+    std::ostringstream text;
+    WriteText(text);
+    WriteFileReplacing(path, text.str());
 }
 
 namespace {

@@ -77,28 +77,4 @@ std::vector<std::string_view> TableTokens(std::string& line) {
     return tokens;
 }
 
-void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp~";
-    const Error failure("Cannot write file \"" + path + "\"");
-    try {
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out) throw failure;
-            write(out);
-            out.flush();
-            if (!out) throw failure;
-        }
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) throw failure;
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
-}
-
 }  // namespace qc

@@ -41,9 +41,4 @@ class TextLineReader {
 // separate). The views point into line, which is modified in place.
 std::vector<std::string_view> TableTokens(std::string& line);
 
-// Writes a file by letting write fill a temporary file beside path and then
-// renaming it over path, so that a failed write never leaves a half-written
-// file. Raises "Cannot write file \"path\"" on any failure.
-void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write);
-
 }  // namespace qc

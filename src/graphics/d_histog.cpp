@@ -83,7 +83,7 @@ void RoundHistogramLimits(TRangeInp& record) {
 
 // ---- Drawing -------------------------------------------------------------
 
-void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const RealFunction& f, Real binWidth,
+void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const CurveFunction& f, Real binWidth,
                           Real pointCount, const Poll& poll) {
     const Real scale = binWidth * pointCount;
     plot.DrawFunction(

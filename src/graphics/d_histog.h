@@ -55,7 +55,7 @@ class TC_Histog {
 
 // The expected count per bin of a density f over the histogram on the
 // plot: the curve f(t) x bin width (dh) x point count (nn).
-void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const RealFunction& f, Real binWidth,
+void DensityOverHistogram(TC_Plot& plot, Canvas& canvas, const CurveFunction& f, Real binWidth,
                           Real pointCount, const Poll& poll);
 
 // Rules of the "Histogram Limits" record (fields From, To, No. of Bins):

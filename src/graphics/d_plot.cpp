@@ -320,7 +320,7 @@ ValueHit TC_Plot::PixelToValue(int px, int py) const {
     return {x, y, true};
 }
 
-TC_Plot::Sample TC_Plot::TakeSample(const RealFunction& f, Real x) {
+TC_Plot::Sample TC_Plot::TakeSample(const CurveFunction& f, Real x) {
     Sample s;
     s.x = x;
     Real v;
@@ -345,7 +345,7 @@ TC_Plot::Sample TC_Plot::TakeSample(const RealFunction& f, Real x) {
     return s;
 }
 
-void TC_Plot::DrawPiece(Canvas& canvas, const RealFunction& f, const Sample& a, const Sample& b) {
+void TC_Plot::DrawPiece(Canvas& canvas, const CurveFunction& f, const Sample& a, const Sample& b) {
     const Sample m = TakeSample(f, (a.x + b.x) / 2);
     if (!a.Drawable() && !m.Drawable() && !b.Drawable()) return;
     const bool atMaxDepth = depth_ >= maxDepth_;
@@ -368,7 +368,7 @@ void TC_Plot::DrawPiece(Canvas& canvas, const RealFunction& f, const Sample& a, 
     --depth_;
 }
 
-void TC_Plot::DrawFunction(Canvas& canvas, const RealFunction& f, const Poll& poll) {
+void TC_Plot::DrawFunction(Canvas& canvas, const CurveFunction& f, const Poll& poll) {
     canvas.ClipTo(plot_.left, plot_.top, plot_.right, plot_.bottom);
     canvas.SetPenSolid();
     NextCurveColor(canvas);

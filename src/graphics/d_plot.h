@@ -120,7 +120,7 @@ class TC_Plot {
 
     // The adaptive curve of f in the next palette colour. Samples where f
     // raises Error are left out; raises "Plot" when no sample computed.
-    void DrawFunction(Canvas& canvas, const RealFunction& f, const Poll& poll);
+    void DrawFunction(Canvas& canvas, const CurveFunction& f, const Poll& poll);
     // A line in the current colour between two graph points, cut to the plot
     // rectangle; points the axes cannot show draw nothing.
     void DrawSegment(Canvas& canvas, Real x1, Real y1, Real x2, Real y2);
@@ -154,8 +154,8 @@ class TC_Plot {
         bool Drawable() const { return computed && !low && !high; }
     };
 
-    Sample TakeSample(const RealFunction& f, Real x);
-    void DrawPiece(Canvas& canvas, const RealFunction& f, const Sample& a, const Sample& b);
+    Sample TakeSample(const CurveFunction& f, Real x);
+    void DrawPiece(Canvas& canvas, const CurveFunction& f, const Sample& a, const Sample& b);
     void DrawYTicks(Canvas& canvas, int h, int w);
     void DrawXTicks(Canvas& canvas, int w);
     void TickLine(Canvas& canvas, bool zeroLine, PixelPoint from, PixelPoint to);

@@ -216,7 +216,7 @@ void RoundLimits(Real& low, Real& high, bool log) {
     high = newHigh;
 }
 
-FoundRange FindRange(const RealFunction& f, bool log, Real low, Real high,
+FoundRange FindRange(const CurveFunction& f, bool log, Real low, Real high,
                      const UniformSource& uniform) {
     FoundRange result{kHugeSample, -kHugeSample, false};
     if (log) {
@@ -244,11 +244,11 @@ FoundRange FindRange(const RealFunction& f, bool log, Real low, Real high,
     return result;
 }
 
-void FindFunctionRange(TRangeInp& record, std::span<const RealFunction> functions,
+void FindFunctionRange(TRangeInp& record, std::span<const CurveFunction> functions,
                        const UniformSource& uniform) {
     Real low = kHugeSample;
     Real high = -kHugeSample;
-    for (const RealFunction& f : functions) {
+    for (const CurveFunction& f : functions) {
         const FoundRange r = FindRange(f, record.logX, record.Value(1), record.Value(2), uniform);
         if (!r.found) throw Error(kNoComputeMessage);
         low = std::min(low, r.min);

@@ -18,7 +18,7 @@ class IniFile;
 
 // A function of one variable; it may raise Error (the value is then
 // unavailable there) or Abort.
-using RealFunction = std::function<Real(Real)>;
+using CurveFunction = std::function<Real(Real)>;
 // A source of uniform random numbers in [0, 1).
 using UniformSource = std::function<Real()>;
 
@@ -137,14 +137,14 @@ struct FoundRange {
 // range, and at high (on a log axis evenly in the logarithm), skipping
 // samples that fail or exceed 1e1000 in magnitude, and returns the smallest
 // and largest value seen.
-FoundRange FindRange(const RealFunction& f, bool log, Real low, Real high,
+FoundRange FindRange(const CurveFunction& f, bool log, Real low, Real high,
                      const UniformSource& uniform);
 
 // Find for a graph record: the y limits (fields 3, 4) become the smallest
 // minimum and largest maximum of the functions over the x limits. Raises
 // kNoComputeMessage, leaving the record unchanged, when any function yields
 // no value.
-void FindFunctionRange(TRangeInp& record, std::span<const RealFunction> functions,
+void FindFunctionRange(TRangeInp& record, std::span<const CurveFunction> functions,
                        const UniformSource& uniform);
 
 // A small, reproducible uniform generator for range searches.

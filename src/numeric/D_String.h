@@ -37,5 +37,9 @@ bool IsDigit(char c);
 std::string TrimControl(const std::string& text);
 // Removes spaces from both ends.
 std::string TrimSpaces(const std::string& text);
+// A space or a tab.
+bool IsBlank(char c);
+// Removes spaces and tabs from both ends.
+std::string TrimBlanks(const std::string& text);
 
 }  // namespace qc

@@ -5,25 +5,13 @@
 #include <stdexcept>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_String.h"
 #include "numeric/D_Format.h"
 #include "ui/w_inifil.h"
 
 namespace qc {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string Trimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 // The words of a value separated by runs of blanks; only the first three
 // matter, so no more are collected.
@@ -161,7 +149,7 @@ class UnitsReader {
             if (!RoomForEntry()) return false;
             std::string name = key;
             const char mark = key.front() == '!' || key.front() == '?' ? key.front() : '\0';
-            if (mark != '\0') name = Trimmed(key.substr(1));
+            if (mark != '\0') name = TrimBlanks(key.substr(1));
 
             UnitEntry entry;
             try {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/Qc_NumCmd.h"
 #include "ui/w_inifil.h"
 
 namespace qc {

@@ -15,8 +15,6 @@ class IniFile;
 // A set of expression lines: bit n for line n (1..24).
 using LineSet = std::uint32_t;
 inline constexpr LineSet kAllLines = 0x1FFFFFEu;
-// The most lines a system of equations may hold (one per argument v1..v9).
-inline constexpr int kMaxSystemLines = 9;
 
 inline constexpr const char* kOdeSection = "ODE";
 inline constexpr const char* kNonLinearSection = "NonLinear";

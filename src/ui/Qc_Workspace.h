@@ -1,10 +1,18 @@
 // Everything a status file holds about the calculator, owned in one place:
 // the variable store, the lines and user functions, the data buffer, the
-// linear algebra objects, the last regression and the display formats. The
-// window and the terminal calculator each own one workspace.
+// linear algebra objects, the last regression, the display formats, the
+// computer math and polynomial roots tools, and the window state a status
+// file keeps (see ui/Qc_status.h). The window and the terminal calculator
+// each own one workspace.
+//
+// A workspace installs the built-in functions that read its objects: x# and
+// y# (with the check that y# is bound only in X-Y mode), a# b# c#, u# v# w#,
+// poly, lin and spl. Those functions are process-wide, so they read the most
+// recently created workspace that is still alive.
 #pragma once
 
 #include "data/Qc_datedState.h"
+#include "data/d_interp.h"
 #include "data/d_xybuf.h"
 #include "engine/qc_vars.h"
 #include "graphics/Qc_gropt.h"
@@ -46,6 +54,7 @@ class Workspace {
     CT_XYBuf data;
     LinAlgObjects linalg;
     RegressionPolynomial regression;
+    TC_Spline spline{data};
     DisplayFormat resultFormat = kDefaultResultFormat;
     HexerModel hexer;
 
@@ -66,6 +75,9 @@ class Workspace {
     // Evaluates text typed into a tool's grid cell as an expression line;
     // on failure text and cursor show the engine's text and the fault.
     Real EvaluateEntry(std::string& text, int& cursor);
+
+  private:
+    void RegisterFunctions();
 };
 
 }  // namespace qc

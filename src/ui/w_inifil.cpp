@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_String.h"
 
 namespace qc {
 namespace {
@@ -76,19 +77,6 @@ bool SameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string TrimBlanks(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
@@ -215,45 +203,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 }  // namespace
-
-// ---- File replacement -----------------------------------------------------
-
-void WriteFileReplacing(const std::string& path, const std::string& content,
-                        const WriteFault& fault) {
-    namespace fs = std::filesystem;
-    const auto fails = [&](WriteStep step) { return fault && fault(step); };
-    const std::string temporary = path + ".tmp";
-    const auto giveUp = [&] {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw Error("Error writing " + path);
-    };
-
-    if (fails(WriteStep::kOpen)) giveUp();
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) giveUp();
-
-    if (fails(WriteStep::kWrite)) {
-        // Leave a partly written temporary file, as a full disk would.
-        out.write(content.data(), static_cast<std::streamsize>(content.size() / 2));
-        out.close();
-        giveUp();
-    }
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out) giveUp();
-
-    if (fails(WriteStep::kClose)) {
-        out.close();
-        giveUp();
-    }
-    out.close();
-    if (!out) giveUp();
-
-    if (fails(WriteStep::kReplace)) giveUp();
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) giveUp();
-}
 
 // ---- Hexadecimal reals -----------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/D_File.h"
 #include "numeric/D_Real.h"
 
 namespace qc {
@@ -30,19 +31,6 @@ enum class AbsentMode {
     kUndefined,  // the undefined marker (a NaN) is not written and is read back
     kZero,       // zero is not written and is read back
 };
-
-// The steps of replacing a file, in order.
-enum class WriteStep { kOpen, kWrite, kClose, kReplace };
-
-// Consulted before each step; returning true makes that step fail as if the
-// system had refused it. Tests use it to prove a failed write is harmless.
-using WriteFault = std::function<bool(WriteStep)>;
-
-// Writes content to a temporary file beside path and renames it over path,
-// so a failure at any step leaves the previous file as it was and no
-// temporary file behind. Raises Error "Error writing " + path on failure.
-void WriteFileReplacing(const std::string& path, const std::string& content,
-                        const WriteFault& fault = {});
 
 // The ten bytes FF FF FF FF FF FF FF FF FF 7F: a quiet NaN that stands for
 // "no value".

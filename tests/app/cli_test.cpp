@@ -32,6 +32,8 @@ TEST(Cli, ErrorsPrintTheMessageAndTheFaultPosition) {
         {"1/0", "error: Arithmetic error in \"/\"\n"},
         {"Q+1", "error: Variable Q not set\n"},
         {"E:1", "error: \"E\" is not a variable\n"},
+        {"ü:1", "error: \"ü\" is not a variable\n"},
+        {":format ü", "error: Unknown format \"ü\"\n"},
         {":nonsense", "error: Unknown directive \":nonsense\"\n"},
         {":format fixed 19", "error: Digits must be a whole number from 1 to 18\n"},
         {":def fb t2+1", "error: t1 has to be used t2 is, etc.\n"},

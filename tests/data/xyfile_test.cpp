@@ -238,16 +238,8 @@ TEST_F(PointFiles, WritingReplacesTheFileWholeOrNotAtAll) {
         buffer.WriteTextFile(unreachable);
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + unreachable + "\"");
+        EXPECT_EQ(std::string(e.what()), "Error writing " + unreachable);
     }
-
-    // A write that fails half-way leaves the old file alone and no temporary.
-    EXPECT_THROW(WriteFileAtomically(PathOf("points.x"),
-                                     [](std::ostream& out) {
-                                         out << "partial";
-                                         throw Error("Disk full");
-                                     }),
-                 Error);
     EXPECT_EQ(Contents("points.x"), "1\r\n2\r\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"points.x"});
 }

@@ -95,8 +95,8 @@ TEST(LimitsBox, ConfirmedRecordShowsEveryFieldAndRefusesBadValues) {
 TEST(LimitsBox, FindChecksOnlyItsFieldsAndShowsTheResult) {
     TRangeInp record = MakeGraphRange("Function Graph Range");
     record.find = [](TRangeInp& r) {
-        RealFunction f = [](Real t) { return 3 * t; };
-        FindFunctionRange(r, std::span<const RealFunction>(&f, 1), SampleGenerator());
+        CurveFunction f = [](Real t) { return 3 * t; };
+        FindFunctionRange(r, std::span<const CurveFunction>(&f, 1), SampleGenerator());
     };
     LimitsBoxModel box(record, Evaluate);
     ASSERT_TRUE(box.FindShown());
@@ -115,8 +115,8 @@ TEST(LimitsBox, FailingFindLeavesTheFieldsAsTheyWere) {
     record.values = {1, 2, 7, 8};
     record.valid = true;
     record.find = [](TRangeInp& r) {
-        RealFunction f = [](Real) -> Real { throw Error("Arithmetic error"); };
-        FindFunctionRange(r, std::span<const RealFunction>(&f, 1), SampleGenerator());
+        CurveFunction f = [](Real) -> Real { throw Error("Arithmetic error"); };
+        FindFunctionRange(r, std::span<const CurveFunction>(&f, 1), SampleGenerator());
     };
     LimitsBoxModel box(record, Evaluate);
     EXPECT_EQ(MessageOf([&] { box.Find(); }), "Function does not compute");

@@ -253,7 +253,7 @@ TEST(FindRange, AbortIsNotSwallowed) {
 TEST(FindFunctionRange, CombinesFunctionsAndRefusesOneThatNeverComputes) {
     TRangeInp r = MakeGraphRange("Function Graph Range");
     r.values = {0, 1, 7, 8};
-    std::vector<RealFunction> fs = {[](Real t) { return t; }, [](Real t) { return 2 + t; }};
+    std::vector<CurveFunction> fs = {[](Real t) { return t; }, [](Real t) { return 2 + t; }};
     FindFunctionRange(r, fs, SampleGenerator());
     EXPECT_EQ(r.Value(3), 0);
     EXPECT_EQ(r.Value(4), 3);
