@@ -69,6 +69,14 @@ TEST_F(CliStatus, StatusOptionStartsEmptyAndSavesAtTheEnd) {
     EXPECT_EQ(third.output, "t = 3\nB = 7\nC = 3\n");
 }
 
+TEST_F(CliStatus, TheComputerMathStackCarriesAcrossRuns) {
+    const std::string option = StatusOption("hex.qnc");
+    const CliResult first = RunCli({":hex", "FF", "3", ":bits 16", ":exit"}, "", option);
+    EXPECT_EQ(first.output, "0000 00FF\n0000 0003\n0003\n");
+    const CliResult second = RunCli({":hex", "+", ":exit"}, "", option);
+    EXPECT_EQ(second.output, "0102\n");
+}
+
 TEST_F(CliStatus, ToolStatesDataAndPictureOfTheDesktopSurvive) {
     Write("desk.qnc",
           "[MainPanel]\r\nLayout=0\r\nButton=12\r\n"
