@@ -212,14 +212,14 @@ LimitsBoxModel PlotDirectives::TypedBox(const TRangeInp& record,
 void PlotDirectives::Render(const std::string& path,
                             const std::function<void(Canvas&, TC_Plot&)>& draw) {
     QuietQtNotes();
-    GraphSettings& graph = Work().graph;
+    GraphState& graph = Work().graph;
     TC_Plot plot;
     plot.Options() = graph.options;
-    plot.SetColorCounter(graph.colorCounter);
+    plot.SetColorCounter(graph.color);
     const bool saved = RenderGraphPng(path, kPictureWidth, kPictureHeight,
                                       [&](Canvas& canvas) { draw(canvas, plot); });
     if (!saved) throw Error("Error writing " + Utf8ToEngine(path));
-    graph.colorCounter = plot.ColorCounter();
+    graph.color = plot.ColorCounter();
 }
 
 void PlotDirectives::Plot(const std::string& arguments) {

@@ -15,6 +15,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddNumericDirectives(*this);
     AddMathlibDirectives(*this);
     AddPlotDirectives(*this);
+    AddStatusDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

@@ -87,5 +87,6 @@ void AddRefDataDirectives(CliSession& session);
 void AddNumericDirectives(CliSession& session);
 void AddMathlibDirectives(CliSession& session);
 void AddPlotDirectives(CliSession& session);
+void AddStatusDirectives(CliSession& session);
 
 }  // namespace qc

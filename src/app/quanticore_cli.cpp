@@ -2,12 +2,15 @@
 //
 //   quanticore-cli [-e LINE]...    evaluate the given lines
 //   quanticore-cli < script        evaluate the lines of standard input
+//   --status FILE                  start from a status file (none: start
+//                                  empty) and save the state to it at the end
 //
 // Each input line answers with one output line (an error adds the line with
 // a caret under the fault). Exit status: 0 all lines succeeded, 1 some line
 // failed, 2 usage error.
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "engine/Qc_library.h"
 #include "engine/Qc_token.h"
 #include "numeric/D_Format.h"
+#include "ui/w_inifil.h"
 
 namespace {
 
@@ -24,9 +28,22 @@ constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: quanticore-cli [-e LINE]...\n"
+    out << "Usage: quanticore-cli [--status FILE] [-e LINE]...\n"
            "Evaluates calculator lines given with -e, or read from standard input.\n"
+           "With --status the state is loaded from FILE first (when it exists) and\n"
+           "saved to it at the end.\n"
            "Type :help for the directives.\n";
+}
+
+// An empty file, or one with the calculator's sections. Anything else is
+// not overwritten at the end.
+bool LooksLikeStatusFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error) &&
+        std::filesystem::file_size(path, error) == 0)
+        return true;
+    const qc::IniFile file(path);
+    return file.SectionExists("Calculator") || file.SectionExists("MainPanel");
 }
 
 }  // namespace
@@ -34,11 +51,14 @@ void PrintUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     std::vector<std::string> lines;
     bool fromArguments = false;
+    std::string statusFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-e" && i + 1 < argc) {
             lines.emplace_back(argv[++i]);
             fromArguments = true;
+        } else if (argument == "--status" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            statusFile = argv[++i];
         } else if (argument == "-h" || argument == "--help") {
             PrintUsage(std::cout);
             return kAllSucceeded;
@@ -49,16 +69,29 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::error_code error;
+    const bool statusExists = !statusFile.empty() && std::filesystem::exists(statusFile, error);
+    if (statusExists && !LooksLikeStatusFile(statusFile)) {
+        std::cerr << "quanticore-cli: \"" << statusFile << "\" is not a status file\n";
+        return kUsageError;
+    }
+
     qc::RunFpuSelfTest();
     qc::InitTokenTable();
     qc::RegisterLibraryFunctions();
     qc::CliSession session(std::cout);
 
     bool allSucceeded = true;
+    if (statusExists) allSucceeded &= session.HandleLine(":load " + statusFile);
+    const auto finish = [&] {
+        if (!statusFile.empty()) allSucceeded &= session.HandleLine(":save " + statusFile);
+        return allSucceeded ? kAllSucceeded : kSomeFailed;
+    };
+
     if (fromArguments) {
         for (const std::string& line : lines)
             allSucceeded &= session.HandleLine(line);
-        return allSucceeded ? kAllSucceeded : kSomeFailed;
+        return finish();
     }
 
     const bool interactive = isatty(STDIN_FILENO) != 0;
@@ -70,5 +103,5 @@ int main(int argc, char** argv) {
         std::cout << std::flush;
     }
     if (interactive) std::cout << "\n";
-    return allSucceeded ? kAllSucceeded : kSomeFailed;
+    return finish();
 }

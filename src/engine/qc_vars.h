@@ -112,6 +112,7 @@ class CalcState {
     void Reset();
 
     CTVars& Vars() { return vars_; }
+    const CTVars& Vars() const { return vars_; }
     EvalEnv Env() { return EvalEnv{&vars_, functions_.data()}; }
 
     int LineCount() const { return lineCount_; }

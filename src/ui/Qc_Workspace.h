@@ -1,8 +1,9 @@
 // Everything a status file holds about the calculator, owned in one place:
 // the variable store, the lines and user functions, the data buffer, the
-// linear algebra objects, the last regression, the display formats and the
-// computer math tool. The
-// window and the terminal calculator each own one workspace.
+// linear algebra objects, the last regression, the display formats, the
+// computer math and polynomial roots tools, and the window state a status
+// file keeps (see ui/Qc_status.h). The window and the terminal calculator
+// each own one workspace.
 //
 // A workspace installs the built-in functions that read its objects: x# and
 // y# (with the check that y# is bound only in X-Y mode), a# b# c#, u# v# w#,
@@ -10,17 +11,36 @@
 // recently created workspace that is still alive.
 #pragma once
 
+#include "data/Qc_datedState.h"
 #include "data/d_interp.h"
 #include "data/d_xybuf.h"
 #include "engine/qc_vars.h"
 #include "graphics/Qc_gropt.h"
+#include "graphics/qc_ranges.h"
 #include "mathlib/D_LinAlg.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
 #include "tools/Qc_HexerModel.h"
+#include "tools/Qc_RootModel.h"
+#include "tools/Qc_ToolLinks.h"
+#include "ui/QC_ExSel.h"
 #include "ui/Qc_MainModel.h"
+#include "ui/Qc_MainState.h"
+#include "ui/Qc_init.h"
 
 namespace qc {
+
+// The calculator's variable store as the tool windows see it.
+class StoreScalarVariables : public ScalarVariables {
+  public:
+    explicit StoreScalarVariables(CTVars& vars) : vars_(vars) {}
+    bool IsDefined(int code) const override { return vars_.IsDefined(code); }
+    Real Get(int code) const override { return vars_.Get(code); }
+    void Set(int code, Real value) override { vars_.Set(code, value); }
+
+  private:
+    CTVars& vars_;
+};
 
 class Workspace {
   public:
@@ -37,10 +57,24 @@ class Workspace {
     TC_Spline spline{data};
     DisplayFormat resultFormat = kDefaultResultFormat;
     HexerModel hexer;
-    GraphSettings graph;
 
     // The result panel text of the current result variable.
     std::string ResultText() const;
+
+    // ---- Window and tool state kept in status files ------------------------
+    MainPanelState mainPanel;    // list formats, notebook pages, layout
+    WindowPositions positions;   // the windows whose place is kept
+    CalcRanges ranges;           // limits of the numerical commands and graphs
+    GraphState graph;            // the graph on the picture and the drawing options
+    ExpressionSets sets;         // lines chosen for multiple plots and systems
+    DataEditorState dataEditor;  // the data editor's format and limits
+    int linAlgFormat = 0;        // the matrix editor's display format 0..2
+    StoreScalarVariables toolVariables{vars};
+    RootModel roots;  // the polynomial roots tool
+
+    // Evaluates text typed into a tool's grid cell as an expression line;
+    // on failure text and cursor show the engine's text and the fault.
+    Real EvaluateEntry(std::string& text, int& cursor);
 
   private:
     void RegisterFunctions();

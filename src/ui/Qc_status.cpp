@@ -1,0 +1,195 @@
+#include "ui/Qc_status.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/qc_varsfile.h"
+#include "tools/Qc_LinFile.h"
+
+namespace qc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kIntegralSection = "Integral";
+constexpr const char* kZeroSection = "Zero";
+constexpr const char* kSumSection = "Sum";
+constexpr const char* kHistogramSection = "Histogram";
+// The graph range of the differential equations. It has a section of its
+// own: in "ODE" its "RangeOK" would overwrite the command record's.
+constexpr const char* kOdeGraphSection = "ODEGraph";
+constexpr const char* kDerivativeSection = "Derivative";
+constexpr const char* kFunPlotSection = "FunPlot";
+constexpr const char* kScattPlotSection = "ScattPlot";
+constexpr const char* kRootsSection = RootModel::kSection;
+constexpr const char* kHexerSection = HexCal::kSection;
+
+// No picture file is anywhere near this size.
+constexpr std::uintmax_t kMaxPictureBytes = 256u << 20;
+
+void SaveLinAlg(IniFile& file, const Workspace& work) {
+    SaveWindowPosition(file, kLinAlgSection, work.positions.linAlg, true);
+    file.WriteInteger(kLinAlgSection, "Format", work.linAlgFormat);
+    WriteLinAlgObjects(file, work.linalg);
+}
+
+void LoadLinAlgWindow(const IniFile& file, Workspace& work) {
+    work.positions.linAlg = LoadWindowPosition(file, kLinAlgSection, work.positions.linAlg);
+    const int format = file.ReadInteger(kLinAlgSection, "Format", work.linAlgFormat);
+    if (format >= 0 && format <= 2) work.linAlgFormat = format;
+}
+
+void RemoveFile(const std::string& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) throw Error("Cannot delete file \"" + path + "\"");
+}
+
+// The points and the picture beside a status file must not replace it.
+void RequireStatusName(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (extension == ".x" || extension == ".xy" || extension == ".bmp")
+        throw Error(kIllegalStatusName);
+}
+
+// A file that is there but cannot be opened is a failure, not an empty state.
+void RequireReadable(const std::string& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return;
+    std::ifstream in(fs::path(path), std::ios::binary);
+    if (!fs::is_regular_file(path, error) || !in) throw Error("Error reading " + path);
+}
+
+}  // namespace
+
+// ---- The picture beside a status file -----------------------------------------
+
+std::string PicturePath(const std::string& statusPath) {
+    return fs::path(statusPath).replace_extension(".bmp").string();
+}
+
+void CarriedPicture::Save(const std::string& path) {
+    if (!bytes_) {
+        RemoveFile(path);
+        return;
+    }
+    WriteFileReplacing(path, *bytes_);
+}
+
+void CarriedPicture::Load(const std::string& path, const GraphState&) {
+    bytes_.reset();
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxPictureBytes) throw Error(kPictureError);
+    std::ifstream in(fs::path(path), std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw Error(kPictureError);
+    bytes_ = std::move(bytes);
+}
+
+// ---- Status files ------------------------------------------------------------------
+
+void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
+                const WriteFault& fault) {
+    RequireStatusName(path);
+    // The whole file is written anew, in the order the sections are read.
+    IniFile file;
+    file.SetPath(path);
+    file.SetMode(AbsentMode::kUndefined);
+
+    SaveMainPanel(file, work.mainPanel, work.resultFormat, work.positions.main,
+                  work.data.StatsValid());
+    SaveCalculator(file, work.calc);
+    SaveRangeSection(work.ranges.integral, file, kIntegralSection);
+    SaveRangeSection(work.ranges.zero, file, kZeroSection);
+    SaveRangeSection(work.ranges.sum, file, kSumSection);
+    SaveRangeSection(work.ranges.histogram, file, kHistogramSection);
+    SaveRangeSection(work.ranges.ode, file, kOdeSection);
+    SaveOdeSets(file, work.sets);
+    SaveRangeSection(work.ranges.odeGraph, file, kOdeGraphSection);
+    SaveRangeSection(work.ranges.derivative, file, kDerivativeSection);
+    SaveGraph(file, work.graph, work.sets.plot);
+    SaveLinAlg(file, work);
+    SaveRangeSection(work.ranges.funPlot, file, kFunPlotSection);
+    SaveRangeSection(work.ranges.scattPlot, file, kScattPlotSection);
+    SaveNonLinearSet(file, work.sets);
+    SaveWindowPosition(file, kRootsSection, work.positions.roots, true);
+    work.roots.Save(file);  // in zero mode, restored afterwards
+    SaveWindowPosition(file, kHexerSection, work.positions.hexer, true);
+    work.hexer.Engine().Save(file);
+    SaveDataEditor(file, work.dataEditor, work.positions.dataEditor);
+    file.Save(fault);
+
+    work.data.SaveToFile(path);
+
+    const std::string picturePath = PicturePath(path);
+    if (!work.graph.range.valid) {
+        RemoveFile(picturePath);
+    } else if (picture != nullptr) {
+        picture->Save(picturePath);
+    }
+}
+
+void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture,
+                const Poll& poll) {
+    ClearAll(work, picture);
+    RequireReadable(path);
+    IniFile file(path);
+    file.SetMode(AbsentMode::kUndefined);
+
+    LoadMainPanel(file, work.mainPanel, work.resultFormat, work.positions.main);
+    LoadCalculator(file, work.calc);
+    LoadDataEditor(file, work.dataEditor, work.positions.dataEditor);
+    LoadLinAlgWindow(file, work);
+    LoadCheckedRange(work.ranges.integral, file, kIntegralSection);
+    LoadCheckedRange(work.ranges.zero, file, kZeroSection);
+    LoadCheckedRange(work.ranges.sum, file, kSumSection);
+    LoadCheckedRange(work.ranges.histogram, file, kHistogramSection);
+    LoadCheckedRange(work.ranges.ode, file, kOdeSection);
+    LoadOdeSets(file, work.sets);
+    LoadCheckedRange(work.ranges.odeGraph, file, kOdeGraphSection);
+    LoadCheckedRange(work.ranges.derivative, file, kDerivativeSection);
+    std::uint32_t plotLines = 0;
+    LoadGraph(file, work.graph, plotLines);
+    work.sets.plot = ValidLineSet(plotLines, 24);
+    LoadCheckedRange(work.ranges.funPlot, file, kFunPlotSection);
+    LoadCheckedRange(work.ranges.scattPlot, file, kScattPlotSection);
+    LoadNonLinearSet(file, work.sets);
+    work.positions.roots = LoadWindowPosition(file, kRootsSection, work.positions.roots);
+    work.roots.Load(file);
+    work.positions.hexer = LoadWindowPosition(file, kHexerSection, work.positions.hexer);
+    work.hexer.Engine().Load(file);
+    work.hexer.Refresh();
+
+    // From here on a failure stops the reading.
+    ReadLinAlgObjects(file, work.linalg);
+    work.data.LoadFromFile(path, poll);
+
+    if (work.graph.range.valid && picture != nullptr) {
+        try {
+            picture->Load(PicturePath(path), work.graph);
+        } catch (const Error&) {
+            work.graph.range.valid = false;
+            picture->Clear();
+            throw Error(kPictureError);
+        }
+    }
+}
+
+void ClearAll(Workspace& work, StatusPicture* picture) {
+    work.calc.Reset();
+    work.data.Clear();
+    work.graph.range.valid = false;
+    if (picture != nullptr) picture->Clear();
+    work.ranges.Invalidate();
+    work.mainPanel.argOK = false;
+    work.mainPanel.button = 0;
+    work.sets = ExpressionSets{};
+    work.linalg.Reset();
+}
+
+}  // namespace qc
