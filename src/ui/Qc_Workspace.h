@@ -18,6 +18,7 @@
 #include "numeric/D_Format.h"
 #include "tools/Qc_HexerModel.h"
 #include "ui/Qc_MainModel.h"
+#include "ui/Qc_StatLink.h"
 
 namespace qc {
 
@@ -29,6 +30,7 @@ class Workspace {
     Workspace& operator=(const Workspace&) = delete;
 
     CTUVars vars;
+    StatLink statVars{vars};  // vars as the statistics write them
     CalcState calc{vars};
     CT_XYBuf data;
     LinAlgObjects linalg;
