@@ -14,6 +14,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddRefDataDirectives(*this);
     AddNumericDirectives(*this);
     AddMathlibDirectives(*this);
+    AddDataDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

@@ -86,5 +86,6 @@ void AddHexDirectives(CliSession& session);
 void AddRefDataDirectives(CliSession& session);
 void AddNumericDirectives(CliSession& session);
 void AddMathlibDirectives(CliSession& session);
+void AddDataDirectives(CliSession& session);
 
 }  // namespace qc

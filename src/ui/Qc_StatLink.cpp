@@ -5,11 +5,10 @@
 namespace qc {
 
 void StatLink::Set(int code, Real value) {
-    if (std::isfinite(value)) {
-        vars_.Set(code, value);
-    } else {
-        Kill(code);
-    }
+    // The value is stored either way: evaluations read it from the store
+    // without asking whether it is defined.
+    vars_.Set(code, value);
+    if (!std::isfinite(value)) Kill(code);
 }
 
 void StatLink::Kill(int code) {

@@ -15,8 +15,8 @@ class StatLink final : public StatVariables {
   public:
     explicit StatLink(CTVars& vars) : vars_(vars) {}
 
-    // A value that is not finite leaves the variable undefined: the store
-    // never holds a defined variable without a number.
+    // A value that is not finite is stored but leaves the variable
+    // undefined: the store never holds a defined variable without a number.
     void Set(int code, Real value) override;
     void Kill(int code) override;
     std::optional<Real> Get(int code) const override;

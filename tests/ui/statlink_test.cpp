@@ -3,6 +3,7 @@
 // defined.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -44,6 +45,8 @@ TEST(StatLink, StoresDefinesAndKillsInTheStore) {
         link.Set(kVarA0, bad);
         EXPECT_FALSE(work.vars.IsDefined(kVarA0));
         EXPECT_FALSE(link.Get(kVarA0).has_value());
+        // Evaluations read the store directly: they must not meet the old 1.
+        EXPECT_FALSE(std::isfinite(work.vars.Get(kVarA0)));
     }
 }
 
