@@ -365,8 +365,8 @@ void Goodness(CliSession& session, DataState& state, const std::string& argument
 void AddDataDirectives(CliSession& session) {
     const auto state = std::make_shared<DataState>();
     session.AddDirective(
-        "data", ":data clear|mode x|xy|load FILE [XCOL [YCOL]]|save FILE|add X [Y]",
-        "the data buffer: empty it, set its mode, append a table's columns, write it, add a point",
+        "data", ":data COMMAND",
+        "the data buffer: clear, mode x|xy, load FILE [XCOL [YCOL]], save FILE, add X [Y]",
         [&session, state](const std::string& a) { DataDirective(session, *state, a); });
     session.AddDirective("param", ":param", "statistical parameters of the data buffer",
                          [&session](const std::string&) { Parameters(session); });
