@@ -16,6 +16,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddMathlibDirectives(*this);
     AddPlotDirectives(*this);
     AddStatusDirectives(*this);
+    AddDataDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

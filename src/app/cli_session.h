@@ -88,5 +88,6 @@ void AddNumericDirectives(CliSession& session);
 void AddMathlibDirectives(CliSession& session);
 void AddPlotDirectives(CliSession& session);
 void AddStatusDirectives(CliSession& session);
+void AddDataDirectives(CliSession& session);
 
 }  // namespace qc

@@ -27,6 +27,7 @@
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_MainState.h"
 #include "ui/Qc_init.h"
+#include "ui/Qc_StatLink.h"
 
 namespace qc {
 
@@ -50,6 +51,7 @@ class Workspace {
     Workspace& operator=(const Workspace&) = delete;
 
     CTUVars vars;
+    StatLink statVars{vars};  // vars as the statistics write them
     CalcState calc{vars};
     CT_XYBuf data;
     LinAlgObjects linalg;
