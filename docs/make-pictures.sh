@@ -32,9 +32,7 @@ numbers 4242 1000 normal > "$work/normal.x"
 "$cli" -e ":plot $docs/plot-function.png -6 6 -5 5 tan t"
 "$cli" -e ':plot-options white' \
        -e ":plot $docs/plot-multi.png 0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"
-# The data directives read the points until the data buffer can be filled
-# from the terminal.
-QC_CLI_TEST_DATA=1 "$cli" -e ":test-data xy $work/parabola.xy" \
+"$cli" -e ':data mode xy' -e ":data load $work/parabola.xy" \
     -e ":plot-points $docs/plot-scatter.png -3 7 -3 10 t²/2-2t+1"
-QC_CLI_TEST_DATA=1 "$cli" -e ':plot-options white' -e ":test-data x $work/normal.x" \
+"$cli" -e ':plot-options white' -e ":data load $work/normal.x" \
     -e ":plot-histogram $docs/plot-histogram.png 20 80 30 exp(-sq(t-50)/128)/sqr(128π)"

@@ -127,7 +127,6 @@ class PlotDirectives {
     void PlotPoints(const std::string& arguments);
     void PlotHistogram(const std::string& arguments);
     void Options(const std::string& arguments);
-    void LoadTestData(const std::string& arguments);
 
   private:
     Workspace& Work() { return session_.Work(); }
@@ -368,19 +367,6 @@ void PlotDirectives::Options(const std::string& arguments) {
     options = changed;
 }
 
-// Fills the data buffer from the columns of a text table, for the end-to-end
-// tests of the data pictures.
-void PlotDirectives::LoadTestData(const std::string& arguments) {
-    const std::vector<Word> words = SplitWords(arguments);
-    if (words.size() != 2 || (words[0].text != "x" && words[0].text != "xy")) {
-        throw UsageError("Usage: :test-data x|xy FILE");
-    }
-    const bool xy = words[0].text == "xy";
-    CT_XYBuf& data = Work().data;
-    data.SetMode(xy ? BufMode::XY : BufMode::X, true);
-    data.ReadTextFile(words[1].text, 1, xy ? 2 : 0);
-}
-
 }  // namespace
 
 void AddPlotDirectives(CliSession& session) {
@@ -401,11 +387,6 @@ void AddPlotDirectives(CliSession& session) {
     session.AddDirective("plot-options", kOptionsUsage,
                          "graph options of the pictures; without words, print them",
                          [plots](const std::string& a) { plots->Options(a); });
-    // Not listed in :help: only for the tests, until data can be typed in.
-    if (std::getenv("QC_CLI_TEST_DATA") != nullptr) {
-        session.AddDirective("test-data", "", "",
-                             [plots](const std::string& a) { plots->LoadTestData(a); });
-    }
 }
 
 }  // namespace qc

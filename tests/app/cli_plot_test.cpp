@@ -58,8 +58,6 @@ class CliPlot : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "qc-plot-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        // Lets the program read points from a table (:test-data).
-        setenv("QC_CLI_TEST_DATA", "1", 1);
     }
     void TearDown() override {
         if (!folder_.empty()) fs::remove_all(folder_);
@@ -163,25 +161,25 @@ TEST_F(CliPlot, ScatterPlotOfTheDataBuffer) {
     };
     const Case cases[] = {
         {"range from the points, a bad one left out",
-         {":test-data xy " + points, ":plot-points " + file},
+         {":data mode xy", ":data load " + points, ":plot-points " + file},
          ""},
-        {"limits given", {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4"}, ""},
-        {"points in one place", {":test-data xy " + flat, ":plot-points " + file}, ""},
+        {"limits given", {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 0 4"}, ""},
+        {"points in one place", {":data mode xy", ":data load " + flat, ":plot-points " + file}, ""},
         {"limits refused",
-         {":test-data xy " + points, ":plot-points " + file + " 0 6 4 0"},
+         {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 4 0"},
          "error: Inconsistent or illegal limit values\n"},
         {"single values",
-         {":test-data x " + singles, ":plot-points " + file},
+         {":data mode x", ":data load " + singles, ":plot-points " + file},
          "error: Wrong Data Buffer mode\n"},
         {"empty buffer", {":plot-points " + file}, "error: The data buffer is empty\n"},
         {"curves over the points",
-         {":test-data xy " + points, ":plot-points " + file + " t/2+1; 3-t/3"},
+         {":data mode xy", ":data load " + points, ":plot-points " + file + " t/2+1; 3-t/3"},
          ""},
         {"limits and a curve",
-         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/2+1"},
+         {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 0 4 t/2+1"},
          ""},
         {"curve at its fault",
-         {":test-data xy " + points, ":plot-points " + file + " 0 6 0 4 t/"},
+         {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 0 4 t/"},
          "error: Incomplete expression\n  t/\n    ^\n"},
         {"no file",
          {":plot-points"},
@@ -210,23 +208,23 @@ TEST_F(CliPlot, HistogramOfTheDataBuffer) {
     };
     const Case cases[] = {
         {"bars and their parameters",
-         {":test-data x " + values, ":plot-histogram " + file + " 0 10 10", "h1", "h2", "dh", "nh"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 10", "h1", "h2", "dh", "nh"},
          "0\n10\n1\n10\n"},
         {"with a density",
-         {":test-data x " + values, ":plot-histogram " + file + " 0 10 5 t/50"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 5 t/50"},
          ""},
         {"bins out of range",
-         {":test-data x " + values, ":plot-histogram " + file + " 0 10 300"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 300"},
          "error: Inconsistent or illegal limit values\n"},
         {"no width",
-         {":test-data x " + values, ":plot-histogram " + file + " 5 5 10"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 5 5 10"},
          "error: Inconsistent or illegal limit values\n"},
         {"all outside",
-         {":test-data x " + outside, ":plot-histogram " + file + " 0 10 10"},
+         {":data mode x", ":data load " + outside, ":plot-histogram " + file + " 0 10 10"},
          "error: No data in histogram\n"},
         {"empty buffer", {":plot-histogram " + file + " 0 10 10"}, "error: No data in histogram\n"},
         {"density at its fault",
-         {":test-data x " + values, ":plot-histogram " + file + " 0 10 10 t*"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 10 t*"},
          "error: Incomplete expression\n  t×\n    ^\n"},
     };
     for (const Case& c : cases) {
