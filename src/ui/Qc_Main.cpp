@@ -197,6 +197,8 @@ TCalPanel::TCalPanel(MessageWindows& windows, QWidget* parent)
 
 TCalPanel::~TCalPanel() {
     qApp->removeEventFilter(this);
+    // The widgets outlive the workspace while the base class tears them down.
+    xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
 }
 
