@@ -881,6 +881,8 @@ void TCalPanel::SingleClickTimedOut() {
 
 void TCalPanel::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // What the user typed stays; the rest is drawn anew.
+    PullEdit();
     RefreshAll();
     KeepOnScreen(*this);
     xLine->setFocus();

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kSplashDelay = 500;
 constexpr int kVersionShown = 5000;
+constexpr int kButtonMargin = 8;
 
 }  // namespace
 
@@ -38,8 +39,8 @@ TAboutBox::TAboutBox(QWidget* parent)
                    image_->sizeHint().height() - version_->height() - 12);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, 0, 0, kButtonMargin);
+    layout->setSpacing(kButtonMargin);
     layout->addWidget(image_);
     layout->addWidget(ok_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -59,6 +60,7 @@ void TAboutBox::SetPicture(int which) {
 
 void TAboutBox::ShowSplash(std::optional<QPoint> position) {
     ok_->hide();
+    layout()->setContentsMargins(0, 0, 0, 0);
     version_->show();
     setModal(false);
     adjustSize();
@@ -78,6 +80,7 @@ void TAboutBox::Delay() {
 void TAboutBox::ShowAbout() {
     splashTimer_.stop();
     ok_->show();
+    layout()->setContentsMargins(0, 0, 0, kButtonMargin);
     version_->show();
     setModal(true);
     adjustSize();
@@ -89,6 +92,7 @@ void TAboutBox::ShowAbout() {
 
 QPoint TAboutBox::ShutDownPosition() {
     ok_->show();
+    layout()->setContentsMargins(0, 0, 0, kButtonMargin);
     adjustSize();
     CenterOver(*this, nullptr);
     return pos();
