@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -253,6 +254,21 @@ TEST_F(CalcWindow, LayoutsShowTheirRegionsAndPageTabs) {
     EXPECT_TRUE(panel->ResultPanel()->isVisible());
     EXPECT_EQ(panel->width(), advancedWidth);
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(CalcWindow, WithoutTheFrameF10OpensTheMainPopup) {
+    Key(Qt::Key_F10);
+    EXPECT_EQ(OpenMenu(100), nullptr);
+    Settings([](WindowSettings& s) { s.full = false; });
+    EXPECT_FALSE(panel->menuBar()->isVisible());
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QApplication::setActiveWindow(panel.get());
+    Line().setFocus();
+    Key(Qt::Key_F10);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, panel->MainPopup());
+    EXPECT_NE(Item(*menu, "&Help"), nullptr);
 }
 
 TEST_F(CalcWindow, ExitAsksWithWarningsOnAndSavesOnlyOnYes) {
