@@ -1,0 +1,50 @@
+// The question window: a message of up to eight lines ("|" separates them)
+// beside the program's picture, with OK, Yes/No or Yes/No/Cancel.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace qc {
+
+class TSounds;
+
+class TAlertBox : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TAlertBox(TSounds& sounds, QWidget* parent = nullptr);
+
+    // buttons: 1 OK, 2 Yes and No, 3 Yes, No and Cancel. Returns 6 for Yes
+    // or OK, 7 for No, 2 for Cancel. Centred over `near` or the active window.
+    int Ask(const std::string& message, int buttons, QWidget* near = nullptr);
+    // The picture at the left; none when null.
+    void SetPicture(const QPixmap& picture);
+
+    // The lines shown by the last question (display text), for tests.
+    QStringList ShownLines() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void Answer(int answer);
+
+    TSounds& sounds_;
+    QLabel* picture_;
+    QVBoxLayout* lines_;
+    std::vector<QLabel*> lineLabels_;
+    QPushButton* yes_;
+    QPushButton* no_;
+    QPushButton* cancel_;
+    int buttons_ = 1;
+    int answer_ = 0;
+};
+
+}  // namespace qc

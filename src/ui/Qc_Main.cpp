@@ -1,0 +1,955 @@
+#include "ui/Qc_Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "engine/Qc_token.h"
+#include "numeric/D_Format.h"
+#include "ui/D_Alert.h"
+#include "ui/D_BusBee.h"
+#include "ui/Qc_about.h"
+#include "ui/Qc_inbox.h"
+#include "ui/Qc_inboxModel.h"
+#include "ui/d_errbox.h"
+#include "ui/d_msgtext.h"
+#include "ui/qc_artwork_qt.h"
+#include "ui/qc_lineedit_qt.h"
+#include "ui/qc_msgwins_qt.h"
+#include "ui/qc_place_qt.h"
+#include "ui/qc_sound_qt.h"
+#include "ui/qc_text_qt.h"
+#include "ui/qc_widgets_qt.h"
+
+namespace qc {
+namespace {
+
+constexpr int kFlashTime = 500;
+constexpr int kRowGap = 6;
+constexpr int kResultCharacters = 26;
+const QColor kYellow(255, 255, 0);
+const QColor kLime(0, 255, 0);
+const QColor kSelection(0x2e, 0x4d, 0x8a);
+
+const char* const kFpuFaulty =
+    "The Floating Point Unit does not work correctly on|your system. The display precision "
+    "and accuracy of|some calculations will be reduced to 16 digits in|order to work around "
+    "the problem.|See \"The FPU Problem\" in Help for more.";
+const char* const kFpuRestored =
+    "Your system configuration has been changed, and|the Floating Point Unit seems now to work "
+    "correctly.|The full accuracy of 18 digits is restored.";
+const char* const kExitQuestion =
+    "You are about to exit Quanticore.|Would you like to save your work?";
+
+// Pads and pages are sized in cells of a button, so that they fit the
+// buttons they will hold at any font size.
+struct Cells {
+    int columns;
+    int rows;
+};
+constexpr Cells kFunctionPad{7, 5};
+constexpr Cells kDigitPad{4, 5};
+constexpr Cells kOperatorPad{4, 5};
+constexpr Cells kVariablePage{6, 5};
+constexpr Cells kCommandPage{9, 2};
+constexpr Cells kGraphPage{4, 2};
+
+void SetColors(QWidget& widget, const QColor& text, const QColor& background) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Highlight, kSelection);
+    palette.setColor(QPalette::HighlightedText, text);
+    widget.setPalette(palette);
+}
+
+QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(hint);
+    return button;
+}
+
+TClickPanel* BlackPanel(QWidget* parent) {
+    auto* panel = new TClickPanel(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setTextFormat(Qt::RichText);
+    panel->setMargin(2);
+    SetColors(*panel, kLime, Qt::black);
+    return panel;
+}
+
+QTabWidget* Notebook(const QStringList& pages, QWidget* parent) {
+    auto* book = new QTabWidget(parent);
+    book->setFocusPolicy(Qt::NoFocus);
+    book->tabBar()->setFocusPolicy(Qt::NoFocus);
+    book->setUsesScrollButtons(false);
+    for (const QString& page : pages)
+        book->addTab(new QWidget(book), page);
+    return book;
+}
+
+PanelKey KeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return PanelKey::Enter;
+        case Qt::Key_Escape:
+            return PanelKey::Escape;
+        case Qt::Key_Pause:
+            return PanelKey::Pause;
+        case Qt::Key_Up:
+            return PanelKey::Up;
+        case Qt::Key_Down:
+            return PanelKey::Down;
+        case Qt::Key_PageUp:
+            return PanelKey::PageUp;
+        case Qt::Key_PageDown:
+            return PanelKey::PageDown;
+        case Qt::Key_Insert:
+            return PanelKey::Insert;
+        case Qt::Key_Delete:
+            return PanelKey::Delete;
+        case Qt::Key_Left:
+            return PanelKey::Left;
+        case Qt::Key_Right:
+            return PanelKey::Right;
+        case Qt::Key_F1:
+            return PanelKey::F1;
+        case Qt::Key_F2:
+            return PanelKey::F2;
+        case Qt::Key_F3:
+            return PanelKey::F3;
+        case Qt::Key_F10:
+            return PanelKey::F10;
+        case Qt::Key_F12:
+            return PanelKey::F12;
+        case Qt::Key_2:
+            return PanelKey::Digit2;
+        case Qt::Key_3:
+            return PanelKey::Digit3;
+        case Qt::Key_D:
+            return PanelKey::LetterD;
+        case Qt::Key_E:
+            return PanelKey::LetterE;
+        case Qt::Key_P:
+            return PanelKey::LetterP;
+        default:
+            return PanelKey::Other;
+    }
+}
+
+Sound SoundOf(PanelSound sound) {
+    switch (sound) {
+        case PanelSound::Ok:
+            return Sound::Ok;
+        case PanelSound::Input:
+            return Sound::Input;
+        default:
+            return Sound::Done;
+    }
+}
+
+}  // namespace
+
+TCalPanel::TCalPanel(MessageWindows& windows, QWidget* parent)
+    : QMainWindow(parent), windows_(windows) {
+    setObjectName(QStringLiteral("CalPanel"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle) + QLatin1Char(' '));
+    setWindowIcon(ProgramIcon());
+    work_.vars.SetListener(this);
+    windows_.InBox().SetEnvironment(work_.calc.Env());
+
+    xTim.setSingleShot(true);
+    xTim.setInterval(kFlashTime);
+    connect(&xTim, &QTimer::timeout, this, &TCalPanel::EndFlash);
+    xMousTim.setSingleShot(true);
+    connect(&xMousTim, &QTimer::timeout, this, &TCalPanel::SingleClickTimedOut);
+    connect(&windows_.Busy(), &TBusyBee::computationStarted, this, [this] {
+        mShowTime->setEnabled(true);
+        mShowTime->setVisible(layout_ == Layout::Advanced);
+    });
+
+    BuildControls();
+    BuildMenus();
+    ApplyFonts();
+    ApplyFrame();
+    SetLayout(layout_);
+    RefreshAll();
+    qApp->installEventFilter(this);
+}
+
+TCalPanel::~TCalPanel() {
+    qApp->removeEventFilter(this);
+    // The widgets outlive the workspace while the base class tears them down.
+    xLine->disconnect(this);
+    work_.vars.SetListener(nullptr);
+}
+
+// ---- Building ------------------------------------------------------------
+
+void TCalPanel::BuildControls() {
+    auto* body = new QWidget(this);
+    setCentralWidget(body);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(kRowGap, kRowGap, kRowGap, 0);
+    rows->setSpacing(kRowGap);
+
+    xLine = new TExprEdit(body);
+    xLine->setObjectName(QStringLiteral("xLine"));
+    xLine->setMaxLength(kLineEditMaxLength);
+    xLine->SetCharFilter([](char c, int) { return ExpressionInputCharacter(c); });
+    SetColors(*xLine, kYellow, Qt::black);
+    connect(xLine, &TExprEdit::focusLeft, this, &TCalPanel::SyncLineIn);
+    rows->addWidget(xLine);
+
+    // The result row.
+    auto* resultRow = new QHBoxLayout;
+    resultRow->setSpacing(4);
+    xConvert = Button(tr("Conv"), tr("Convert the last result to other units"), body);
+    xConvert->setObjectName(QStringLiteral("xConvert"));
+    xFmtResult = Button(tr("Fmt"), tr("Format of the result"), body);
+    xFmtResult->setObjectName(QStringLiteral("xFmtResult"));
+    xResult = BlackPanel(body);
+    xResult->setObjectName(QStringLiteral("xResult"));
+    xResult->setToolTip(tr("Last result: click to store it in a variable"));
+    xBackspace =
+        Button(QStringLiteral("\u2190"), tr("Delete the character before the cursor"), body);
+    xBackspace->setObjectName(QStringLiteral("xBackspace"));
+    xClear = Button(tr("Clr"), tr("Clear the line (Esc brings it back)"), body);
+    xClear->setObjectName(QStringLiteral("xClear"));
+    xRadians = Button(tr("Ra&d"), tr("Angles in radians or degrees"), body);
+    xRadians->setObjectName(QStringLiteral("xRadians"));
+    xLineNum = new TClickPanel(body);
+    xLineNum->setObjectName(QStringLiteral("xLineNum"));
+    xLineNum->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    xLineNum->setAlignment(Qt::AlignCenter);
+    xLineNum->setToolTip(tr("Line number: click for the line menu, double-click for line 1"));
+    xUpDown = new TUpDown(body);
+    xUpDown->setObjectName(QStringLiteral("xUpDown"));
+    xUpDown->setToolTip(tr("Next or previous line"));
+    xoSet = BlackPanel(body);
+    xoSet->setObjectName(QStringLiteral("xoSet"));
+    xoSet->setAlignment(Qt::AlignCenter);
+    xoSet->setToolTip(
+        tr("Evaluate and store: click to choose the variable, double-click to "
+           "evaluate"));
+
+    resultRow->addWidget(xConvert);
+    resultRow->addWidget(xFmtResult);
+    resultRow->addWidget(xResult, 1);
+    resultRow->addSpacing(4);
+    resultRow->addWidget(xBackspace);
+    resultRow->addWidget(xClear);
+    resultRow->addWidget(xRadians);
+    resultRow->addWidget(xLineNum);
+    resultRow->addWidget(xUpDown);
+    resultRow->addWidget(xoSet);
+    rows->addLayout(resultRow);
+
+    xConvert->setEnabled(false);
+    connect(xFmtResult, &QPushButton::clicked, this, &TCalPanel::OpenFormatMenu);
+    connect(xBackspace, &QPushButton::clicked, this, [this] {
+        PullEdit();
+        model_.Backspace();
+        PushEdit();
+        xLine->setFocus();
+    });
+    connect(xClear, &QPushButton::clicked, this, [this] {
+        ClearLine();
+        xLine->setFocus();
+    });
+    connect(xRadians, &QPushButton::clicked, this, &TCalPanel::OpenDegreeMenu);
+    connect(xUpDown, &TUpDown::up, this, [this] { GoToLine(model_.CurrentLine() + 1); });
+    connect(xUpDown, &TUpDown::down, this, [this] { GoToLine(model_.CurrentLine() - 1); });
+    connect(xResult, &TClickPanel::clicked, this,
+            [this] { OpenVariableMenu(VariableMenuMode::StoreResult, xResult); });
+    for (TClickPanel* panel : {xoSet, xLineNum}) {
+        connect(panel, &TClickPanel::clicked, this, [this, panel] { PanelClicked(panel); });
+        connect(panel, &TClickPanel::doubleClicked, this,
+                [this, panel] { PanelDoubleClicked(panel); });
+    }
+
+    // Pads and variable pages.
+    padsRow_ = new QWidget(body);
+    auto* pads = new QHBoxLayout(padsRow_);
+    pads->setContentsMargins(0, 0, 0, 0);
+    pads->setSpacing(kRowGap);
+    xFunBook = Notebook({tr("&Stand"), tr("S&tat"), tr("&User"), tr("Misce&l")}, padsRow_);
+    xFunBook->setObjectName(QStringLiteral("xFunBook"));
+    xdPanel = new QFrame(padsRow_);
+    xdPanel->setObjectName(QStringLiteral("xdPanel"));
+    xoPanel = new QFrame(padsRow_);
+    xoPanel->setObjectName(QStringLiteral("xoPanel"));
+    for (QFrame* pad : {xdPanel, xoPanel})
+        pad->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    xVarBook = Notebook({tr("&Butn"), tr("&Vars"), tr("Pa&rs"), tr("&Args")}, padsRow_);
+    xVarBook->setObjectName(QStringLiteral("xVarBook"));
+    pads->addWidget(xFunBook);
+    pads->addWidget(xdPanel);
+    pads->addWidget(xoPanel);
+    pads->addWidget(xVarBook, 1);
+    rows->addWidget(padsRow_);
+
+    // Command notebooks.
+    commandsRow_ = new QWidget(body);
+    auto* commands = new QHBoxLayout(commandsRow_);
+    commands->setContentsMargins(0, 0, 0, 0);
+    commands->setSpacing(kRowGap);
+    xOpsBook =
+        Notebook({tr("&1 Numerical"), tr("&2 Statistics"), tr("&3 Lin. Algebra")}, commandsRow_);
+    xOpsBook->setObjectName(QStringLiteral("xOpsBook"));
+    xGraBook = Notebook({tr("Graphs")}, commandsRow_);
+    xGraBook->setObjectName(QStringLiteral("xGraBook"));
+    commands->addWidget(xOpsBook, 1);
+    commands->addWidget(xGraBook);
+    rows->addWidget(commandsRow_);
+
+    for (QTabWidget* book : {xFunBook, xVarBook, xOpsBook, xGraBook}) {
+        connect(book, &QTabWidget::tabBarClicked, this, [this] { xLine->setFocus(); });
+    }
+
+    // The drag bar under the controls, and the corner that minimizes.
+    xBevel = new QFrame(body);
+    xBevel->setObjectName(QStringLiteral("xBevel"));
+    xBevel->setFixedHeight(kRowGap);
+    rows->addWidget(xBevel);
+    xIconizer = new QFrame(body);
+    xIconizer->setObjectName(QStringLiteral("xIconizer"));
+    xIconizer->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    xIconizer->setFixedSize(kRowGap, kRowGap);
+    xIconizer->setToolTip(tr("Click here to minimize"));
+    xIconizer->move(0, 0);
+    xIconizer->installEventFilter(this);
+}
+
+void TCalPanel::BuildMenus() {
+    auto disabled = [](QAction* action) {
+        action->setEnabled(false);
+        return action;
+    };
+    fileMenu_ = new QMenu(tr("&File"), this);
+    disabled(fileMenu_->addAction(tr("&Load status...")));
+    disabled(fileMenu_->addAction(tr("&Save status...")));
+    fileMenu_->addSeparator();
+    disabled(fileMenu_->addAction(tr("Load &user functions...")));
+    disabled(fileMenu_->addAction(tr("Save user &functions...")));
+    fileMenu_->addSeparator();
+    disabled(fileMenu_->addAction(tr("&Clear all")));
+    fileMenu_->addSeparator();
+    connect(fileMenu_->addAction(tr("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    extrasMenu_ = new QMenu(tr("E&xtras"), this);
+    disabled(extrasMenu_->addAction(tr("&Linear algebra")));
+    disabled(extrasMenu_->addAction(tr("&Polynomial roots")));
+    disabled(extrasMenu_->addAction(tr("&Computer math")));
+
+    optionsMenu_ = new QMenu(tr("&Options"), this);
+    disabled(optionsMenu_->addAction(tr("&Preferences...")));
+    mGraphOptions = disabled(optionsMenu_->addAction(tr("&Graph options...")));
+    mReseed = disabled(optionsMenu_->addAction(tr("&Reseed generators...")));
+    mShowTime = disabled(optionsMenu_->addAction(tr("Show last &time")));
+    mShowTime->setVisible(false);
+    connect(mShowTime, &QAction::triggered, this, [this] { windows_.Busy().ShowLastTime(); });
+
+    helpMenu_ = new QMenu(tr("&Help"), this);
+    disabled(helpMenu_->addAction(tr("&Help")));
+    disabled(helpMenu_->addAction(tr("Quanticore &Web page")));
+    helpMenu_->addSeparator();
+    connect(helpMenu_->addAction(tr("&About Quanticore...")), &QAction::triggered, this,
+            [this] { windows_.About().ShowAbout(); });
+
+    MainPopUp = new QMenu(this);
+    MainPopUp->setObjectName(QStringLiteral("MainPopUp"));
+    for (QMenu* menu : {fileMenu_, extrasMenu_, optionsMenu_, helpMenu_}) {
+        menuBar()->addMenu(menu);
+        MainPopUp->addMenu(menu);
+    }
+}
+
+void TCalPanel::ApplyFonts() {
+    const QFont lineFont = LineFont(settings_.thickMono);
+    xLine->setFont(lineFont);
+    xResult->setFont(lineFont);
+    xoSet->setFont(lineFont);
+    const QFontMetrics metrics(lineFont);
+    const int height = xLine->sizeHint().height();
+    xResult->setMinimumWidth(
+        metrics.horizontalAdvance(QString(kResultCharacters, QLatin1Char('0'))));
+    xoSet->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("=WW")) + 8);
+    xLineNum->setFixedWidth(
+        QFontMetrics(xLineNum->font()).horizontalAdvance(QStringLiteral("000")) + 6);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             xConvert, xFmtResult, xResult, xBackspace, xClear, xRadians, xLineNum, xoSet}) {
+        control->setFixedHeight(height);
+    }
+    for (QPushButton* button : {xConvert, xFmtResult, xBackspace, xClear, xRadians}) {
+        const int text = button->fontMetrics().horizontalAdvance(QStringLiteral("Conv"));
+        button->setFixedWidth(text + 14);
+    }
+    xUpDown->setFixedSize(height * 2 / 3, height);
+
+    // Region sizes in button cells of the proportional font.
+    const QFontMetrics cell(font());
+    const int cellWidth = cell.horizontalAdvance(QStringLiteral("0000"));
+    const int cellHeight = cell.height() * 2;
+    auto sized = [&](QWidget* region, Cells cells) {
+        region->setMinimumSize(cells.columns * cellWidth, cells.rows * cellHeight);
+    };
+    for (int i = 0; i < xFunBook->count(); ++i)
+        sized(xFunBook->widget(i), kFunctionPad);
+    sized(xdPanel, kDigitPad);
+    sized(xoPanel, kOperatorPad);
+    for (int i = 0; i < xVarBook->count(); ++i)
+        sized(xVarBook->widget(i), kVariablePage);
+    for (int i = 0; i < xOpsBook->count(); ++i)
+        sized(xOpsBook->widget(i), kCommandPage);
+    sized(xGraBook->widget(0), kGraphPage);
+}
+
+void TCalPanel::ApplyFrame() {
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    if (!settings_.full) flags |= Qt::FramelessWindowHint;
+    if (layout_ == Layout::Minimal && settings_.miniTop) flags |= Qt::WindowStaysOnTopHint;
+    if (flags != windowFlags()) setWindowFlags(flags);
+    menuBar()->setVisible(settings_.full);
+    xBevel->setEnabled(!settings_.full);
+    xBevel->setFrameStyle(settings_.full ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
+    xBevel->setLineWidth(settings_.full ? 1 : 2);
+    xBevel->setToolTip(settings_.full ? QString() : tr("Click and drag here"));
+    xIconizer->setVisible(!settings_.full);
+    xIconizer->raise();
+    if (wasVisible) show();
+}
+
+void TCalPanel::FixSize() {
+    // Every layout keeps the width of the whole window.
+    padsRow_->setVisible(true);
+    commandsRow_->setVisible(true);
+    const int width = centralWidget()->sizeHint().width();
+    xLine->setMinimumWidth(width - 2 * kRowGap);
+    padsRow_->setVisible(layout_ != Layout::Minimal);
+    commandsRow_->setVisible(layout_ == Layout::Advanced);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+}
+
+void TCalPanel::ApplySettings(const WindowSettings& settings) {
+    const bool frameChanged =
+        settings.full != settings_.full || settings.miniTop != settings_.miniTop;
+    settings_ = settings;
+    model_.SetOptions({settings.scroll, settings.autoPrepend});
+    windows_.Sounds().SetEnabled(settings.sound);
+    ApplyFonts();
+    if (frameChanged) ApplyFrame();
+    FixSize();
+    KeepOnScreen(*this);
+}
+
+void TCalPanel::SetLayout(Layout layout) {
+    const bool wasVisible = isVisible();
+    if (wasVisible) hide();
+    layout_ = layout;
+    const bool advanced = layout == Layout::Advanced;
+    xVarBook->setTabText(0, advanced ? tr("&Butn") : tr("&Buttons"));
+    xVarBook->setTabText(1, advanced ? tr("&Vars") : tr("&Variables"));
+    xVarBook->setTabVisible(2, advanced);
+    xVarBook->setTabVisible(3, advanced);
+    if (!advanced && xVarBook->currentIndex() > 1) xVarBook->setCurrentIndex(1);
+    xOpsBook->setEnabled(advanced);
+    xGraBook->setEnabled(advanced);
+    mGraphOptions->setVisible(advanced);
+    mReseed->setVisible(advanced);
+    mShowTime->setVisible(advanced && mShowTime->isEnabled());
+    ApplyFrame();
+    FixSize();
+    if (wasVisible) show();
+}
+
+// ---- The line between widget and model ---------------------------------------
+
+void TCalPanel::PullEdit() {
+    model_.SetEdit(xLine->State());
+}
+
+void TCalPanel::PushEdit() {
+    xLine->SetState(model_.Edit());
+    xoSet->setText(EngineToRichText(model_.OutputCaption()));
+    RefreshLineNumber();
+}
+
+void TCalPanel::SyncLineIn() {
+    PullEdit();
+    model_.SyncLineIn();
+}
+
+void TCalPanel::SyncLineOut() {
+    model_.SyncLineOut();
+    PushEdit();
+}
+
+void TCalPanel::Apply(const PanelEffects& effects) {
+    PushEdit();
+    RefreshResult();
+    if (effects.flashLine) FlashLine();
+    if (effects.flashResult) FlashResult();
+    if (effects.sound != PanelSound::None) windows_.Sounds().Play(SoundOf(effects.sound));
+    if (effects.error) {
+        windows_.Errors().Show_Text(*effects.error);
+        xLine->setFocus();
+    }
+}
+
+void TCalPanel::InsertText(const std::string& engineText) {
+    PullEdit();
+    Apply(model_.InsertText(engineText));
+}
+
+void TCalPanel::ShowResult(int variable, Real x, bool play) {
+    PullEdit();
+    Apply(model_.ShowResult(variable, x, play));
+}
+
+void TCalPanel::EvaluateLine(int variable) {
+    PullEdit();
+    Apply(model_.EvaluateLine(variable));
+}
+
+void TCalPanel::CheckLine() {
+    PullEdit();
+    Apply(model_.CheckLine());
+}
+
+void TCalPanel::GoToLine(int n) {
+    PullEdit();
+    model_.GoToLine(n);
+    PushEdit();
+}
+
+void TCalPanel::ClearLine() {
+    PullEdit();
+    model_.ClearLine();
+    PushEdit();
+}
+
+void TCalPanel::RestoreLine() {
+    PullEdit();
+    model_.RestoreLine();
+    PushEdit();
+}
+
+void TCalPanel::RecallLine() {
+    PullEdit();
+    model_.RecallLine();
+    PushEdit();
+}
+
+void TCalPanel::RefreshAll() {
+    RefreshDegreeCaption();
+    PushEdit();
+    RefreshResult();
+}
+
+void TCalPanel::RefreshResult() {
+    const std::string text = model_.ResultText();
+    resultShown_ = EngineToDisplay(text);
+    xResult->setText(EngineToRichText(text));
+    xFmtResult->setEnabled(model_.ResultShowing());
+}
+
+void TCalPanel::RefreshLineNumber() {
+    xLineNum->setText(QString::number(model_.CurrentLine()));
+}
+
+void TCalPanel::RefreshDegreeCaption() {
+    xRadians->setText(model_.DegreeMode() ? tr("&Deg") : tr("Ra&d"));
+}
+
+void TCalPanel::VariablesCleared() {
+    RefreshResult();
+}
+
+void TCalPanel::VariableSet(int) {
+    RefreshResult();
+}
+
+// ---- Flash ------------------------------------------------------------------
+
+void TCalPanel::FlashLine() {
+    SetColors(*xLine, kLime, Qt::black);
+    xTim.start();
+}
+
+void TCalPanel::FlashResult() {
+    SetColors(*xResult, kYellow, Qt::black);
+    xTim.start();
+}
+
+void TCalPanel::EndFlash() {
+    xTim.stop();
+    SetColors(*xLine, kYellow, Qt::black);
+    SetColors(*xResult, kLime, Qt::black);
+}
+
+bool TCalPanel::LineFlashing() const {
+    return xLine->palette().color(QPalette::Text) == kLime;
+}
+
+bool TCalPanel::ResultFlashing() const {
+    return xResult->palette().color(QPalette::WindowText) == kYellow;
+}
+
+// ---- Keyboard ----------------------------------------------------------------
+
+bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == xIconizer && event->type() == QEvent::MouseButtonPress) {
+        showMinimized();
+        return true;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
+    if (type == QEvent::Wheel) {
+        // The wheel scrolls the shown variable list and nothing else.
+        event->accept();
+        return true;
+    }
+    // A key reaches the focused control first and its parents after it; the
+    // window looks at it once, before the focused control.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr ? watched != focus : watched != this) return false;
+    return HandleKey(static_cast<QKeyEvent*>(event));
+}
+
+bool TCalPanel::HandleKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
+                                 (mods & Qt::AltModifier) != 0};
+    const KeyContext context{xLine->text().isEmpty(), layout_, false, settings_.full};
+    const KeyAction action = DecideKey(KeyOf(event->key()), modifiers, context);
+    if (action != KeyAction::PassOn) {
+        Perform(action);
+        return true;
+    }
+    if (modifiers.ctrl || modifiers.alt) return false;
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed.front().isPrint()) return false;
+    const CharDecision decision = DecideCharacter(DisplayToEngine(typed).front());
+    switch (decision.kind) {
+        case CharDecision::Drop:
+            return true;
+        case CharDecision::OpenEvaluateMenu:
+            OpenVariableMenu(VariableMenuMode::EvaluateInto, xoSet);
+            return true;
+        case CharDecision::Pass:
+            if (decision.operatorKey && QApplication::focusWidget() == xLine) {
+                PullEdit();
+                if (model_.ApplyAutoPrepend()) PushEdit();
+            }
+            return false;
+    }
+    return false;
+}
+
+void TCalPanel::Perform(KeyAction action) {
+    switch (action) {
+        case KeyAction::Evaluate:
+            EvaluateLine(0);
+            break;
+        case KeyAction::Check:
+            CheckLine();
+            break;
+        case KeyAction::StoreResultMenu:
+            OpenVariableMenu(VariableMenuMode::StoreResult, xResult);
+            break;
+        case KeyAction::ClickSelectedButton:
+            // The operation buttons come with the command pages.
+            xLine->setFocus();
+            break;
+        case KeyAction::ClearLine:
+            ClearLine();
+            break;
+        case KeyAction::RestoreLine:
+            RestoreLine();
+            break;
+        case KeyAction::PreviousLine:
+            GoToLine(model_.CurrentLine() - 1);
+            break;
+        case KeyAction::NextLine:
+            GoToLine(model_.CurrentLine() + 1);
+            break;
+        case KeyAction::RecallLine:
+            RecallLine();
+            break;
+        case KeyAction::SelectPreviousButton:
+        case KeyAction::SelectNextButton: {
+            const int step = action == KeyAction::SelectNextButton ? 1 : -1;
+            model_.SelectButton(model_.SelectedButton() + step, [](int) { return false; });
+            break;
+        }
+        case KeyAction::ShowWindowHandle:
+            resultShown_ = QString::number(winId());
+            xResult->setText(resultShown_);
+            break;
+        case KeyAction::ShowApplicationHandle:
+            resultShown_ = QString::number(QCoreApplication::applicationPid());
+            xResult->setText(resultShown_);
+            break;
+        case KeyAction::MainPopup:
+            MainPopUp->popup(mapToGlobal(QPoint(0, 0)));
+            break;
+        case KeyAction::Copy:
+            QApplication::clipboard()->setText(DisplayToClipboard(resultShown_));
+            break;
+        case KeyAction::TypeSquare:
+        case KeyAction::TypeCube:
+        case KeyAction::TypeDegree:
+        case KeyAction::TypeE:
+        case KeyAction::TypePi:
+            TypeSpecial(*SpecialCharacterOf(action));
+            break;
+        case KeyAction::HideGraph:
+        case KeyAction::ScrollListUp:
+        case KeyAction::ScrollListDown:
+        case KeyAction::Help:
+        case KeyAction::Consume:
+        case KeyAction::PassOn:
+            break;
+    }
+}
+
+void TCalPanel::TypeSpecial(char c) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<TExprEdit*>(focus)) {
+        edit->TypeEngineText(std::string(1, c));
+    } else if (auto* plain = qobject_cast<QLineEdit*>(focus)) {
+        plain->insert(EngineToDisplay(std::string(1, c)));
+    }
+}
+
+// ---- Menus of the result row ---------------------------------------------------
+
+void TCalPanel::OpenVariableMenu(VariableMenuMode mode, QWidget* control) {
+    PullEdit();
+    if (!model_.VariableMenuOpens(mode)) return;
+    delete xvSelect;
+    xvSelect = new QMenu(this);
+    xvSelect->setObjectName(QStringLiteral("xvSelect"));
+    for (const VariableMenuItem& item : model_.VariableMenu(mode)) {
+        QAction* action = xvSelect->addAction(EngineToDisplay(item.caption));
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        action->setData(item.code);
+        connect(action, &QAction::triggered, this,
+                [this, mode, code = item.code] { ChooseVariable(mode, code); });
+    }
+    xvSelect->popup(BelowControl(*control));
+}
+
+void TCalPanel::ChooseVariable(VariableMenuMode mode, int code) {
+    xLine->setFocus();
+    PullEdit();
+    if (mode != VariableMenuMode::Put) {
+        Apply(model_.ChooseVariable(mode, code));
+        return;
+    }
+    const bool defined = work_.vars.IsDefined(code);
+    Real value = defined ? work_.vars.Get(code) : Real(0);
+    if (windows_.InBox().FloatInp(value, defined, DisplayName(code) + " =")) {
+        Apply(model_.PutVariable(code, value));
+    }
+    xLine->setFocus();
+}
+
+void TCalPanel::OpenFormatMenu() {
+    delete xpFormat;
+    xpFormat = new QMenu(this);
+    xpFormat->setObjectName(QStringLiteral("xpFormat"));
+    const DisplayFormat& format = model_.ResultFormat();
+    for (const FormatMenuItem& item : FormatMenuItems(format, true)) {
+        if (item.kind == kFraction) xpFormat->addSeparator();
+        const QString caption = QString::fromLatin1(item.caption.c_str());
+        if (item.kind == kFixed || item.kind == kExponential) {
+            QMenu* digits = xpFormat->addMenu(caption);
+            digits->menuAction()->setCheckable(true);
+            digits->menuAction()->setChecked(item.checked);
+            for (const int d : item.digitItems) {
+                QAction* action = digits->addAction(QStringLiteral("&%1").arg(d));
+                action->setCheckable(true);
+                action->setChecked(item.checked && format.digits == d);
+                connect(action, &QAction::triggered, this,
+                        [this, kind = item.kind, d] { Apply(model_.SetResultFormat(kind, d)); });
+            }
+            continue;
+        }
+        QAction* action = xpFormat->addAction(caption);
+        if (item.kind == kDefault) {
+            action->setCheckable(true);
+            action->setChecked(item.checked);
+        }
+        connect(action, &QAction::triggered, this, [this, kind = item.kind] {
+            Apply(model_.SetResultFormat(kind, model_.ResultFormat().digits));
+        });
+    }
+    xpFormat->popup(BelowControl(*xFmtResult));
+}
+
+void TCalPanel::OpenDegreeMenu() {
+    delete mDegMode;
+    mDegMode = new QMenu(this);
+    mDegMode->setObjectName(QStringLiteral("mDegMode"));
+    const bool degrees = model_.DegreeMode();
+    for (const bool choice : {false, true}) {
+        QAction* action = mDegMode->addAction(choice ? tr("&Degrees") : tr("&Radians"));
+        action->setCheckable(true);
+        action->setChecked(choice == degrees);
+        connect(action, &QAction::triggered, this, [this, choice] {
+            model_.SetDegreeMode(choice);
+            RefreshDegreeCaption();
+            RefreshResult();
+            xLine->setFocus();
+        });
+    }
+    mDegMode->popup(BelowControl(*xRadians));
+}
+
+void TCalPanel::OpenLineMenu() {
+    delete pLineMenu;
+    pLineMenu = new QMenu(this);
+    pLineMenu->setObjectName(QStringLiteral("pLineMenu"));
+    for (int k = 1; k <= kLineCount; ++k) {
+        QAction* action = pLineMenu->addAction(QStringLiteral("%1").arg(k, 2));
+        action->setCheckable(true);
+        action->setChecked(k == model_.CurrentLine());
+        connect(action, &QAction::triggered, this, [this, k] {
+            GoToLine(k);
+            xLine->setFocus();
+        });
+    }
+    pLineMenu->popup(BelowControl(*xLineNum));
+}
+
+// ---- Single and double clicks ------------------------------------------------
+
+void TCalPanel::PanelClicked(QWidget* control) {
+    if (xMousTim.isActive()) return;
+    pendingClick_ = control;
+    xMousTim.start(QApplication::doubleClickInterval());
+}
+
+void TCalPanel::PanelDoubleClicked(QWidget* control) {
+    xMousTim.stop();
+    pendingClick_ = nullptr;
+    if (control == xoSet) {
+        EvaluateLine(0);
+    } else if (control == xLineNum) {
+        GoToLine(1);
+    }
+    xLine->setFocus();
+}
+
+void TCalPanel::SingleClickTimedOut() {
+    QWidget* control = pendingClick_;
+    pendingClick_ = nullptr;
+    if (control == xoSet) {
+        OpenVariableMenu(VariableMenuMode::EvaluateInto, xoSet);
+    } else if (control == xLineNum) {
+        OpenLineMenu();
+    }
+}
+
+// ---- Window events -------------------------------------------------------------
+
+void TCalPanel::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // What the user typed stays; the rest is drawn anew.
+    PullEdit();
+    RefreshAll();
+    KeepOnScreen(*this);
+    xLine->setFocus();
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
+        QTimer::singleShot(0, this, [this] {
+            windows_.Errors().Show_Text("Error finding or loading font files");
+        });
+    }
+}
+
+void TCalPanel::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fpuReported_) {
+        fpuReported_ = true;
+        QTimer::singleShot(0, this, &TCalPanel::ReportFpu);
+    }
+}
+
+void TCalPanel::ReportFpu() {
+    RunFpuSelfTest();
+    const bool faulty = ImpreciseFpu();
+    if (faulty && !lastRunFpuFaulty_) windows_.Alerts().Ask(kFpuFaulty, 1, this);
+    if (!faulty && lastRunFpuFaulty_) windows_.Alerts().Ask(kFpuRestored, 1, this);
+    lastRunFpuFaulty_ = faulty;
+}
+
+void TCalPanel::closeEvent(QCloseEvent* event) {
+    SyncLineIn();
+    bool save = true;
+    if (settings_.warnings) {
+        const int answer = windows_.Alerts().Ask(kExitQuestion, 3, this);
+        if (answer == kAlertCancel) {
+            event->ignore();
+            return;
+        }
+        save = answer == kAlertYes;
+    }
+    if (save && saveStatus_) saveStatus_();
+    const QPoint splash = windows_.About().ShutDownPosition();
+    if (shutDown_) shutDown_(splash);
+    event->accept();
+}
+
+void TCalPanel::contextMenuEvent(QContextMenuEvent* event) {
+    MainPopUp->popup(event->globalPos());
+}
+
+void TCalPanel::mousePressEvent(QMouseEvent* event) {
+    if (!settings_.full && event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+void TCalPanel::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && (event->buttons() & Qt::LeftButton) != 0) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        event->accept();
+        return;
+    }
+    dragging_ = false;
+    QMainWindow::mouseMoveEvent(event);
+}
+
+}  // namespace qc

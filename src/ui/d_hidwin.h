@@ -1,0 +1,58 @@
+// The hidden window of the process: one running instance per user, and the
+// tray icon. A second start finds the first through a lock file and a local
+// socket named after the application title, asks it to come to the front
+// and ends; the first answers like a click on its tray icon.
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QSystemTrayIcon;
+class QWidget;
+
+namespace qc {
+
+class THidWin : public QObject {
+    Q_OBJECT
+  public:
+    // `key` names the instance lock (the application title by default;
+    // tests use their own).
+    explicit THidWin(const QString& key, QObject* parent = nullptr);
+    ~THidWin() override;
+
+    // True when this process is the running instance. Otherwise the running
+    // one has been asked to come to the front (when it could be reached) and
+    // this process should end.
+    bool IsFirstInstance() const { return first_; }
+
+    // The window restored by a tray click or a second start.
+    void SetMainWindow(QWidget* window);
+    // Minimizing hides the window in the tray when on and a tray exists.
+    void SetUseTray(bool useTray) { useTray_ = useTray; }
+    bool TrayIconShown() const;
+
+  signals:
+    // A second start asked for the window.
+    void activationRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Restore();
+    void ShowTrayIcon();
+    void RemoveTrayIcon();
+
+    QString serverName_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+    QPointer<QWidget> window_;
+    QSystemTrayIcon* tray_ = nullptr;
+    bool first_ = false;
+    bool useTray_ = true;
+};
+
+}  // namespace qc

@@ -1,0 +1,66 @@
+#include "ui/qc_sound_qt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#ifdef QC_HAVE_MULTIMEDIA
+#include <QSoundEffect>
+#endif
+
+namespace qc {
+namespace {
+
+constexpr std::array<const char*, 6> kFileNames = {"qsnd_err.wav", "qsnd_don.wav", "qsnd_ok.wav",
+                                                   "qsnd_sho.wav", "qsnd_que.wav", "qsnd_inp.wav"};
+
+}  // namespace
+
+// The player is made at the first playing, so that the sound system starts
+// only when it is needed and not while the window opens.
+struct TSounds::Player {
+#ifdef QC_HAVE_MULTIMEDIA
+    QSoundEffect effect;
+#endif
+};
+
+TSounds::TSounds(const QStringList& folders, QObject* parent) : QObject(parent) {
+    for (const QString& folder : folders) {
+        bool any = false;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const QString path = QDir(folder).filePath(QString::fromLatin1(kFileNames[i]));
+            if (QFileInfo(path).isFile()) {
+                files_[i] = path;
+                any = true;
+            }
+        }
+        if (any) break;
+    }
+}
+
+TSounds::~TSounds() = default;
+
+QStringList TSounds::ProgramFolders() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.filePath(QStringLiteral("wav")),
+            program.filePath(QStringLiteral("../share/quanticore/wav"))};
+}
+
+bool TSounds::Found(Sound sound) const {
+    return !files_[static_cast<std::size_t>(sound)].isEmpty();
+}
+
+void TSounds::Play(Sound sound) {
+    const auto i = static_cast<std::size_t>(sound);
+    if (!enabled_ || files_[i].isEmpty()) return;
+#ifdef QC_HAVE_MULTIMEDIA
+    if (!players_[i]) {
+        players_[i] = std::make_unique<Player>();
+        players_[i]->effect.setSource(QUrl::fromLocalFile(files_[i]));
+    }
+    players_[i]->effect.play();
+#endif
+}
+
+}  // namespace qc
