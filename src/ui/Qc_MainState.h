@@ -5,6 +5,7 @@
 #pragma once
 
 #include "numeric/D_Format.h"
+#include "ui/Qc_MainModel.h"
 #include "ui/Qc_init.h"
 
 namespace qc {
@@ -24,8 +25,6 @@ inline constexpr DisplayFormat kDefaultArgFormat{kFixed, 18, 15};
 // many pixels.
 int ListWidthBesideScrollBar(int width, int scrollThumbPixels);
 
-enum class Layout : int { kAdvanced = 0, kBasic = 1, kMinimal = 2 };
-
 struct MainPanelState {
     DisplayFormat varFormat = kDefaultVarFormat;
     DisplayFormat parFormat = kDefaultParFormat;
@@ -35,7 +34,7 @@ struct MainPanelState {
     int varPage = 0;     // variable pages 0..3
     int opsPage = 0;     // command pages 0..2
     int button = 0;      // selected operation button 1..24, 0 none
-    Layout layout = Layout::kBasic;
+    Layout layout = Layout::Basic;
 };
 
 // Erases the section and writes "WinX", "WinY", the eight format keys,

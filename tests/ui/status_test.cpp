@@ -114,7 +114,7 @@ class StatusFiles : public ::testing::Test {
         panel.varPage = 2;
         panel.opsPage = 1;
         panel.button = 17;
-        panel.layout = Layout::kMinimal;
+        panel.layout = Layout::Minimal;
         work_.positions = {{10, 20}, {30, 40}, {-50, 60}, {70, 80}, {90, 100}};
 
         SetLine(1, tk::kVarA,
@@ -241,7 +241,7 @@ TEST_F(StatusFiles, EverySectionSurvivesSaveClearAndLoad) {
     EXPECT_EQ(work_.calc.Line(7).EvaluateLine(0, work_.calc.Env()), 6.5L);  // degrees
     EXPECT_EQ(work_.data.Mode(), BufMode::XY);
     EXPECT_EQ(work_.data.Count(), 3);
-    EXPECT_EQ(work_.mainPanel.layout, Layout::kMinimal);
+    EXPECT_EQ(work_.mainPanel.layout, Layout::Minimal);
     EXPECT_EQ(work_.resultFormat.digits, 5);
     EXPECT_EQ(work_.resultFormat.width, kDefaultResultFormat.width);
     EXPECT_EQ(work_.positions.roots, (WindowPosition{-50, 60}));
@@ -307,7 +307,7 @@ TEST_F(StatusFiles, AFileWithoutCalculatorSectionGivesTheClearedCalculator) {
             EXPECT_FALSE(work_.vars.IsDefined(code)) << code;
         }
     }
-    EXPECT_EQ(work_.mainPanel.layout, Layout::kAdvanced);
+    EXPECT_EQ(work_.mainPanel.layout, Layout::Advanced);
     EXPECT_FALSE(work_.graph.range.valid);
     EXPECT_TRUE(picture_.loaded.empty());
 }
@@ -474,7 +474,7 @@ TEST_F(DamagedStatusFiles, AbsurdValuesAreDropped) {
     EXPECT_EQ(work_.mainPanel.varFormat.mode, kDefaultVarFormat.mode);
     EXPECT_EQ(work_.mainPanel.varFormat.digits, kDefaultVarFormat.digits);
     EXPECT_EQ(work_.mainPanel.button, 0);
-    EXPECT_EQ(work_.mainPanel.layout, Layout::kBasic);
+    EXPECT_EQ(work_.mainPanel.layout, Layout::Basic);
     EXPECT_EQ(work_.calc.CurrentLineNumber(), 1);
     EXPECT_EQ(work_.calc.ResultVariable(), 0);
     EXPECT_TRUE(work_.calc.Line(1).Text().empty());
