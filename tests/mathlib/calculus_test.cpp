@@ -191,6 +191,12 @@ struct SumCase {
     std::vector<Real> terms;  // the arguments expected, in order
 };
 
+// Test names carry this text; the default would print the case's raw bytes.
+void PrintTo(const SumCase& c, std::ostream* out) {
+    *out << static_cast<double>(c.a) << ".." << static_cast<double>(c.b) << " step "
+         << static_cast<double>(c.step);
+}
+
 class SumKnown : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(SumKnown, AddsTheExpectedTerms) {
