@@ -1,8 +1,11 @@
 #include "mathlib/D_Special.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <optional>
 
 #include "numeric/D_Error.h"
 #include "numeric/D_Format.h"
@@ -167,9 +170,46 @@ Real Factorial(Real x) {
     return Gam(x + 1);
 }
 
+namespace {
+
+constexpr Real kFallingProductLimit = 128;
+
+// n over k for whole numbers 0 <= k <= n by the product formula in integer
+// arithmetic; nothing when the value does not fit in 64 bits, where the
+// extended format stops holding every whole number.
+std::optional<Real> ExactCombinations(Real n, Real k) {
+    constexpr Real kWordLimit = 18446744073709551616.0L;  // 2^64
+    if (k < 0 || k > n || n >= kWordLimit || n != std::floor(n) || k != std::floor(k)) {
+        return std::nullopt;
+    }
+    const auto top = static_cast<std::uint64_t>(n);
+    const auto count = static_cast<std::uint64_t>(std::min(k, n - k));
+    std::uint64_t result = 1;
+    for (std::uint64_t i = 1; i <= count; ++i) {
+        // result * (top - count + i) is a multiple of i: divide out the common
+        // factors first so that nothing overflows on the way.
+        const std::uint64_t common = std::gcd(result, i);
+        const std::uint64_t factor = (top - count + i) / (i / common);
+        if (__builtin_mul_overflow(result / common, factor, &result)) return std::nullopt;
+    }
+    return static_cast<Real>(result);
+}
+
+}  // namespace
+
 Real Com(Real n, Real k) {
     RequireNumber(n);
     RequireNumber(k);
+    // Counting problems deserve exact answers where the format can hold them.
+    if (const auto exact = ExactCombinations(n, k)) return *exact;
+    // For a small whole k the falling product n (n-1) ... (n-k+1) / k! keeps
+    // every digit, where the logarithms of large n cancel to nothing.
+    if (k >= 0 && k <= kFallingProductLimit && k == std::floor(k)) {
+        Real result = 1;
+        for (Real i = 1; i <= k; ++i)
+            result *= (n - k + i) / i;
+        return result;
+    }
     if (n + 1 > kCombinationLogLimit) {
         // The logarithms lose the signs of the gamma values; put them back.
         const Real sign = GammaSign(n + 1) * GammaSign(k + 1) * GammaSign(n - k + 1);

@@ -65,6 +65,21 @@ TEST(Com, SmallAndLogarithmicPathsGiveWholeNumbers) {
     EXPECT_THROW(Com(60, -1), Arg_Error);
 }
 
+TEST(Com, WholeNumbersAreCountedExactly) {
+    EXPECT_EQ(Com(52, 5), 2598960);  // through logarithms it came out 2598960.00000000003
+    EXPECT_EQ(Com(60, 2), 1770);
+    // Beyond 2^64 the logarithms take over again.
+    EXPECT_NEAR(Com(100, 50) / 100891344545564193334812497256.0L, 1, 1e-15L);
+    EXPECT_EQ(Com(66, 33), 7219428434016265740.0L);  // the largest central value below 2^64
+    EXPECT_EQ(Com(10, 10), 1);
+}
+
+TEST(Com, SmallWholeKKeepsItsDigitsForLargeOrRealN) {
+    EXPECT_NEAR(Com(1e30L, 2) / 4.9999999999999999999999999999950e59L, 1, 1e-18L);
+    EXPECT_NEAR(Com(-0.5L, 3), -0.3125L, 1e-19L);  // (-1/2)(-3/2)(-5/2) / 3!
+    EXPECT_NEAR(Com(1e6L + 0.5L, 3) / 166666416666625000.0625L, 1, 1e-18L);
+}
+
 TEST(Com, KeepsTheSignOfNegativeGammaValuesThroughLogarithms) {
     // (n - k)! of a negative non-integer is negative or positive by its floor.
     EXPECT_LT(Com(60, 61.5L), 0);
