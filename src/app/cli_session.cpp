@@ -36,8 +36,11 @@ std::string CliSession::HelpText() const {
         "vN:EXPRESSION         put the value into the argument vN (N = 1..9)\n";
     for (const auto& [name, entry] : directives_) {
         if (entry.usage.empty()) continue;
+        // Descriptions line up in a column; a long usage gets a line of its own.
+        constexpr std::size_t kColumn = 22;
         std::string usage = entry.usage;
-        usage.resize(std::max<std::size_t>(usage.size() + 1, 22), ' ');
+        usage += usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ')
+                                        : "\n" + std::string(kColumn, ' ');
         text += usage + entry.description + "\n";
     }
     return text;
