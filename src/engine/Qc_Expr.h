@@ -162,6 +162,7 @@ class CompiledBlock {
     Real RecheckAfterFast();
     void DropFastResults();
     void DropStale();
+    void SyncParameters();
     void Materialize() const;
 
     int count_ = 0;
@@ -182,7 +183,8 @@ class CompiledBlock {
         std::uint8_t node;
         std::uint8_t source;
     };
-    std::array<FastParam, kNodeCount> fastParams_{};
+    std::array<FastParam, kNodeCount> fastParams_{};  // one node per parameter code
+    std::array<std::uint8_t, kNodeCount> paramFirst_{};  // that node, for every parameter node
     int fastParamCount_ = 0;
     std::array<bool, kNodeCount> dependent_{};  // on a path from a parameter node to the root
     std::array<std::uint8_t, kNodeCount> dependentNodes_{};  // those that are computed

@@ -57,6 +57,10 @@ struct RecheckNeeded {};
 
 const Real kZero = 0;
 
+// Set when an evaluation ran a computation whose exception flags only the
+// outermost evaluation's test finds (see RunFastProgram).
+bool flagTestPending = false;
+
 // Copies a real between memory places without passing it through the
 // floating-point unit, whose 80-bit stores are slow.
 inline void CopyReal(Real& to, const Real& from) {
@@ -223,11 +227,19 @@ void CompiledBlock::PrepareParameters() {
                 static_cast<std::uint8_t>(i);
         }
     }
+    // The program reads every parameter from the first node of its code.
     fastParamCount_ = 0;
     for (int k = 0; k < paramCount_; ++k) {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         const int code = nodes_[static_cast<std::size_t>(index)].code;
         if (code < tk::kParamT) continue;
+        int first = index;
+        for (int f = 0; f < fastParamCount_; ++f) {
+            const int other = fastParams_[static_cast<std::size_t>(f)].node;
+            if (nodes_[static_cast<std::size_t>(other)].code == code) first = other;
+        }
+        paramFirst_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(first);
+        if (first != index) continue;
         const int source = code == tk::kParamT ? 0 : (code <= tk::kT4 ? code - tk::kT1 : 4);
         fastParams_[static_cast<std::size_t>(fastParamCount_++)] =
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
@@ -486,6 +498,7 @@ Real CompiledBlock::Run(bool checked, bool nested) {
         try {
             const Real r = RunGeneral<false>(degrees);
             if (nested && IsFinite(r)) {
+                flagTestPending = true;
                 settled_ = true;
                 return FinalResult(r);
             }
@@ -527,11 +540,17 @@ namespace {
     return n == 3 ? x * s : s * s;
 }
 
+// An infinity or a NaN, tested without touching the exception flags.
+[[gnu::always_inline]] inline bool NotFinite(Real x) {
+    return !(std::fabs(x) <= std::numeric_limits<Real>::max());
+}
+
 }  // namespace
 
 // A step that the program leaves to the walk's computation, out of line so
 // that the program's loop stays small.
 [[gnu::noinline]] Real CompiledBlock::ComputeStep(const Step& step) {
+    if (!IsUserFunctionCode(step.code)) flagTestPending = true;
     const bool degrees = DegreeMode();
     degreesUsed_ = degrees;
     return Compute<false>(step, degrees);
@@ -544,6 +563,11 @@ namespace {
     return TrigResult(op == fast::kSin ? std::sin(a) : std::cos(a));
 }
 
+// The operations of the program raise an exception flag exactly when they
+// make an infinity or a NaN from finite values, and such a value stays one
+// through every later operation except a few: it is looked for where it could
+// vanish (divisors, powers, exp, conditions, operands stored for a step) and
+// in the result. The program starts from finite values only.
 Real CompiledBlock::RunProgram() {
     Node* const v = nodes_.data();
     std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
@@ -562,180 +586,210 @@ Real CompiledBlock::RunProgram() {
                 return v[in.a].value * SmallPower(v[in.b].value, in.n);
         }
     };
-    try {
-        for (;;) {
-            const Instr& in = *pc++;
-            switch (in.op) {
-                case fast::kLoad + fast::kLeaf:
-                    acc = operand(in, fast::kLeaf);
-                    break;
-                case fast::kLoad + fast::kPower:
-                    acc = operand(in, fast::kPower);
-                    break;
-                case fast::kLoad + fast::kProduct:
-                    acc = operand(in, fast::kProduct);
-                    break;
-                case fast::kLoad + fast::kScaledPower:
-                    acc = operand(in, fast::kScaledPower);
-                    break;
-                case fast::kAdd + fast::kLeaf:
-                    acc = acc + operand(in, fast::kLeaf);
-                    break;
-                case fast::kAdd + fast::kPower:
-                    acc = acc + operand(in, fast::kPower);
-                    break;
-                case fast::kAdd + fast::kProduct:
-                    acc = acc + operand(in, fast::kProduct);
-                    break;
-                case fast::kAdd + fast::kScaledPower:
-                    acc = acc + operand(in, fast::kScaledPower);
-                    break;
-                case fast::kSub + fast::kLeaf:
-                    acc = acc - operand(in, fast::kLeaf);
-                    break;
-                case fast::kSub + fast::kPower:
-                    acc = acc - operand(in, fast::kPower);
-                    break;
-                case fast::kSub + fast::kProduct:
-                    acc = acc - operand(in, fast::kProduct);
-                    break;
-                case fast::kSub + fast::kScaledPower:
-                    acc = acc - operand(in, fast::kScaledPower);
-                    break;
-                case fast::kRsub + fast::kLeaf:
-                    acc = operand(in, fast::kLeaf) - acc;
-                    break;
-                case fast::kRsub + fast::kPower:
-                    acc = operand(in, fast::kPower) - acc;
-                    break;
-                case fast::kRsub + fast::kProduct:
-                    acc = operand(in, fast::kProduct) - acc;
-                    break;
-                case fast::kRsub + fast::kScaledPower:
-                    acc = operand(in, fast::kScaledPower) - acc;
-                    break;
-                case fast::kMul + fast::kLeaf:
-                    acc = acc * operand(in, fast::kLeaf);
-                    break;
-                case fast::kMul + fast::kPower:
-                    acc = acc * operand(in, fast::kPower);
-                    break;
-                case fast::kMul + fast::kProduct:
-                    acc = acc * operand(in, fast::kProduct);
-                    break;
-                case fast::kMul + fast::kScaledPower:
-                    acc = acc * operand(in, fast::kScaledPower);
-                    break;
-                case fast::kDiv + fast::kLeaf:
-                    acc = acc / operand(in, fast::kLeaf);
-                    break;
-                case fast::kDiv + fast::kPower:
-                    acc = acc / operand(in, fast::kPower);
-                    break;
-                case fast::kDiv + fast::kProduct:
-                    acc = acc / operand(in, fast::kProduct);
-                    break;
-                case fast::kDiv + fast::kScaledPower:
-                    acc = acc / operand(in, fast::kScaledPower);
-                    break;
-                case fast::kRdiv + fast::kLeaf:
-                    acc = operand(in, fast::kLeaf) / acc;
-                    break;
-                case fast::kRdiv + fast::kPower:
-                    acc = operand(in, fast::kPower) / acc;
-                    break;
-                case fast::kRdiv + fast::kProduct:
-                    acc = operand(in, fast::kProduct) / acc;
-                    break;
-                case fast::kRdiv + fast::kScaledPower:
-                    acc = operand(in, fast::kScaledPower) / acc;
-                    break;
-                case fast::kPush:
-                    pending[static_cast<std::size_t>(top++)] = acc;
-                    break;
-                case fast::kAddPop:
-                    acc = pending[static_cast<std::size_t>(--top)] + acc;
-                    break;
-                case fast::kSubPop:
-                    acc = pending[static_cast<std::size_t>(--top)] - acc;
-                    break;
-                case fast::kMulPop:
-                    acc = pending[static_cast<std::size_t>(--top)] * acc;
-                    break;
-                case fast::kDivPop:
-                    acc = pending[static_cast<std::size_t>(--top)] / acc;
-                    break;
-                case fast::kPowPop:
-                    acc = FastPower(pending[static_cast<std::size_t>(--top)], acc);
-                    break;
-                case fast::kPowLeaf:
-                    acc = FastPower(acc, v[in.a].value);
-                    break;
-                case fast::kRpowLeaf:
-                    acc = FastPower(v[in.a].value, acc);
-                    break;
-                case fast::kPowN:
-                    acc = SmallPower(acc, in.n);
-                    break;
-                case fast::kNeg:
-                    acc = -acc;
-                    break;
-                case fast::kSqrt:
-                    acc = std::sqrt(acc);
-                    break;
-                case fast::kAbs:
-                    acc = std::fabs(acc);
-                    break;
-                case fast::kExp:
-                    acc = std::exp(acc);
-                    break;
-                case fast::kLn:
-                    acc = std::log(acc);
-                    break;
-                case fast::kSin:
-                case fast::kCos:
-                    acc = Trigonometric(in.op, acc);
-                    break;
-                case fast::kStore:
-                    v[in.a].value = acc;
-                    break;
-                case fast::kCompute:
-                    acc = ComputeStep(order_[in.x]);
-                    v[in.node].value = acc;
-                    v[in.node].evaluated = true;
-                    break;
-                case fast::kEnsure:
-                    if (!v[in.a].evaluated) EnsureEvaluated(in.a);
-                    acc = v[in.a].value;
-                    break;
-                case fast::kJumpUnlessZero:
-                    if (!(acc == 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJumpUnlessPositive:
-                    if (!(acc > 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJumpUnlessNegative:
-                    if (!(acc < 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJumpUnlessZeroLeaf:
-                    if (!(v[in.a].value == 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJumpUnlessPositiveLeaf:
-                    if (!(v[in.a].value > 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJumpUnlessNegativeLeaf:
-                    if (!(v[in.a].value < 0)) pc = program_.data() + in.x;
-                    break;
-                case fast::kJump:
-                    pc = program_.data() + in.x;
-                    break;
-                default:  // fast::kEnd
-                    return acc;
+    const auto fail = [this](const Instr& in) {
+        failingNode_ = in.node;
+        throw NonFinite{};
+    };
+    for (;;) {
+        const Instr& in = *pc++;
+        switch (in.op) {
+            case fast::kLoad + fast::kLeaf:
+                acc = operand(in, fast::kLeaf);
+                break;
+            case fast::kLoad + fast::kPower:
+                acc = operand(in, fast::kPower);
+                break;
+            case fast::kLoad + fast::kProduct:
+                acc = operand(in, fast::kProduct);
+                break;
+            case fast::kLoad + fast::kScaledPower:
+                acc = operand(in, fast::kScaledPower);
+                break;
+            case fast::kAdd + fast::kLeaf:
+                acc = acc + operand(in, fast::kLeaf);
+                break;
+            case fast::kAdd + fast::kPower:
+                acc = acc + operand(in, fast::kPower);
+                break;
+            case fast::kAdd + fast::kProduct:
+                acc = acc + operand(in, fast::kProduct);
+                break;
+            case fast::kAdd + fast::kScaledPower:
+                acc = acc + operand(in, fast::kScaledPower);
+                break;
+            case fast::kSub + fast::kLeaf:
+                acc = acc - operand(in, fast::kLeaf);
+                break;
+            case fast::kSub + fast::kPower:
+                acc = acc - operand(in, fast::kPower);
+                break;
+            case fast::kSub + fast::kProduct:
+                acc = acc - operand(in, fast::kProduct);
+                break;
+            case fast::kSub + fast::kScaledPower:
+                acc = acc - operand(in, fast::kScaledPower);
+                break;
+            case fast::kRsub + fast::kLeaf:
+                acc = operand(in, fast::kLeaf) - acc;
+                break;
+            case fast::kRsub + fast::kPower:
+                acc = operand(in, fast::kPower) - acc;
+                break;
+            case fast::kRsub + fast::kProduct:
+                acc = operand(in, fast::kProduct) - acc;
+                break;
+            case fast::kRsub + fast::kScaledPower:
+                acc = operand(in, fast::kScaledPower) - acc;
+                break;
+            case fast::kMul + fast::kLeaf:
+                acc = acc * operand(in, fast::kLeaf);
+                break;
+            case fast::kMul + fast::kPower:
+                acc = acc * operand(in, fast::kPower);
+                break;
+            case fast::kMul + fast::kProduct:
+                acc = acc * operand(in, fast::kProduct);
+                break;
+            case fast::kMul + fast::kScaledPower:
+                acc = acc * operand(in, fast::kScaledPower);
+                break;
+            case fast::kDiv + fast::kLeaf:
+                acc = acc / operand(in, fast::kLeaf);
+                break;
+            case fast::kDiv + fast::kPower: {
+                const Real d = operand(in, fast::kPower);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
             }
+            case fast::kDiv + fast::kProduct: {
+                const Real d = operand(in, fast::kProduct);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
+            }
+            case fast::kDiv + fast::kScaledPower: {
+                const Real d = operand(in, fast::kScaledPower);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
+            }
+            case fast::kRdiv + fast::kLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kLeaf) / acc;
+                break;
+            case fast::kRdiv + fast::kPower:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kPower) / acc;
+                break;
+            case fast::kRdiv + fast::kProduct:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kProduct) / acc;
+                break;
+            case fast::kRdiv + fast::kScaledPower:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kScaledPower) / acc;
+                break;
+            case fast::kPush:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                break;
+            case fast::kAddPop:
+                acc = pending[static_cast<std::size_t>(--top)] + acc;
+                break;
+            case fast::kSubPop:
+                acc = pending[static_cast<std::size_t>(--top)] - acc;
+                break;
+            case fast::kMulPop:
+                acc = pending[static_cast<std::size_t>(--top)] * acc;
+                break;
+            case fast::kDivPop:
+                if (NotFinite(acc)) fail(in);
+                acc = pending[static_cast<std::size_t>(--top)] / acc;
+                break;
+            case fast::kPowPop: {
+                const Real base = pending[static_cast<std::size_t>(--top)];
+                if (NotFinite(base) || NotFinite(acc)) fail(in);
+                acc = FastPower(base, acc);
+                break;
+            }
+            case fast::kPowLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = FastPower(acc, v[in.a].value);
+                break;
+            case fast::kRpowLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = FastPower(v[in.a].value, acc);
+                break;
+            case fast::kPowN:
+                acc = SmallPower(acc, in.n);
+                break;
+            case fast::kNeg:
+                acc = -acc;
+                break;
+            case fast::kSqrt:
+                acc = std::sqrt(acc);
+                break;
+            case fast::kAbs:
+                acc = std::fabs(acc);
+                break;
+            case fast::kExp:
+                if (NotFinite(acc)) fail(in);
+                acc = std::exp(acc);
+                break;
+            case fast::kLn:
+                acc = std::log(acc);
+                break;
+            case fast::kSin:
+            case fast::kCos:
+                acc = Trigonometric(in.op, acc);
+                break;
+            case fast::kStore:
+                if (NotFinite(acc)) fail(in);
+                v[in.a].value = acc;
+                break;
+            case fast::kCompute:
+                failingNode_ = in.node;
+                acc = ComputeStep(order_[in.x]);
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            case fast::kEnsure:
+                if (!v[in.a].evaluated) {
+                    failingNode_ = in.node;
+                    EnsureEvaluated(in.a);
+                }
+                acc = v[in.a].value;
+                break;
+            case fast::kJumpUnlessZero:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc == 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessPositive:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc > 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessNegative:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc < 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessZeroLeaf:
+                if (!(v[in.a].value == 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessPositiveLeaf:
+                if (!(v[in.a].value > 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessNegativeLeaf:
+                if (!(v[in.a].value < 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJump:
+                pc = program_.data() + in.x;
+                break;
+            case fast::kEnd:
+                failingNode_ = in.node;
+                return acc;
+            default:
+                __builtin_unreachable();
         }
-    } catch (...) {
-        failingNode_ = pc[-1].node;
-        throw;
     }
 }
 
@@ -755,10 +809,20 @@ void CompiledBlock::EnsureEvaluated(int index) {
         std::fesetexceptflag(&before, kTrapped);
         // An operation before this subtree failed first.
         if (FlagsRaised()) throw RecheckNeeded{};
-        ClearFlags();
         TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
     }
     std::fesetexceptflag(&before, kTrapped);
+}
+
+// Parameter nodes other than the first of their code take its value.
+void CompiledBlock::SyncParameters() {
+    for (int k = 0; k < paramCount_; ++k) {
+        const int index = paramNodes_[static_cast<std::size_t>(k)];
+        if (nodes_[static_cast<std::size_t>(index)].code < tk::kParamT) continue;
+        const int first = paramFirst_[static_cast<std::size_t>(index)];
+        if (first != index) CopyReal(nodes_[static_cast<std::size_t>(index)].value,
+                                     nodes_[static_cast<std::size_t>(first)].value);
+    }
 }
 
 // After a failed program: the nodes on its path are not evaluated (those that
@@ -767,6 +831,7 @@ void CompiledBlock::DropFastResults() {
     for (int k = 0; k < dependentCount_; ++k) {
         nodes_[dependentNodes_[static_cast<std::size_t>(k)]].evaluated = false;
     }
+    SyncParameters();
     stale_ = false;
     settled_ = false;
 }
@@ -795,11 +860,16 @@ Real CompiledBlock::RecheckAfterFast() {
     return FinalResult(r);
 }
 
+// The outermost evaluation tests the exception flags only when a computation
+// outside the program's own operations ran (a built-in function with more
+// work than an expression, a function of another subsystem, a walk): those
+// may raise a flag and still give a finite value.
 Real CompiledBlock::RunFastProgram(bool nested) {
     for (int k = 0; k < keptCount_; ++k) {
         nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
     }
     stale_ = true;
+    if (!nested) flagTestPending = false;
     Real r;
     try {
         r = RunProgram();
@@ -812,15 +882,15 @@ Real CompiledBlock::RunFastProgram(bool nested) {
         if (nested) throw RecheckNeeded{};
         return RecheckAfterFast();
     }
-    if (nested) {
-        if (IsFinite(r)) return FinalResult(r);
-        DropFastResults();
-        throw RecheckNeeded{};
-    }
     const Real m = std::fabs(r);
-    if (m < 1E999L && !FlagsRaised()) return m <= 1E-999L ? 0 : r;
-    if (IsFinite(r) && !FlagsRaised()) throw Error("Result out of range");
+    if (m < 1E999L && !(flagTestPending && !nested && FlagsRaised())) {
+        return m <= 1E-999L ? 0 : r;
+    }
+    if (!NotFinite(r) && !(flagTestPending && !nested && FlagsRaised())) {
+        throw Error("Result out of range");
+    }
     DropFastResults();
+    if (nested) throw RecheckNeeded{};
     return RecheckAfterFast();
 }
 
@@ -834,6 +904,7 @@ void CompiledBlock::Materialize() const {
     stale_ = false;
     std::fexcept_t before;
     std::fegetexceptflag(&before, FE_ALL_EXCEPT);
+    self.SyncParameters();
     for (int k = 0; k < dependentCount_; ++k) {
         const int index = dependentNodes_[static_cast<std::size_t>(k)];
         if (!kept_[static_cast<std::size_t>(index)]) nodes_[index].evaluated = false;

@@ -58,6 +58,14 @@ void CompiledBlock::BuildProgram() {
                 static_cast<std::uint16_t>(block.programSize_);
         }
 
+        // Where the program reads the value of a readable node: parameters
+        // from the first node of their code.
+        int Source(int i) const {
+            return InRange(At(i).code, tk::kParamT, tk::kV9)
+                       ? block.paramFirst_[static_cast<std::size_t>(i)]
+                       : i;
+        }
+
         // A node whose value the program may read from the node.
         bool Readable(int i, bool inBranch) const {
             return IsLeafCode(At(i).code) || (!Dependent(i) && !inBranch);
@@ -100,14 +108,14 @@ void CompiledBlock::BuildProgram() {
                     return false;
             }
             if (n == 0 || !Readable(base, inBranch)) return false;
-            op = Operand{fast::kPower, static_cast<std::uint8_t>(base), 0,
+            op = Operand{fast::kPower, static_cast<std::uint8_t>(Source(base)), 0,
                          static_cast<std::uint8_t>(n)};
             return true;
         }
 
         bool AsOperand(int i, bool inBranch, Operand& op) const {
             if (Readable(i, inBranch)) {
-                op = Operand{fast::kLeaf, static_cast<std::uint8_t>(i), 0, 0};
+                op = Operand{fast::kLeaf, static_cast<std::uint8_t>(Source(i)), 0, 0};
                 return true;
             }
             if (!Dependent(i)) return false;
@@ -118,16 +126,18 @@ void CompiledBlock::BuildProgram() {
             const int right = node.child[1];
             Operand power;
             if (Readable(left, inBranch) && Readable(right, inBranch)) {
-                op = Operand{fast::kProduct, static_cast<std::uint8_t>(left),
-                             static_cast<std::uint8_t>(right), 0};
+                op = Operand{fast::kProduct, static_cast<std::uint8_t>(Source(left)),
+                             static_cast<std::uint8_t>(Source(right)), 0};
                 return true;
             }
             if (Readable(left, inBranch) && AsPower(right, inBranch, power)) {
-                op = Operand{fast::kScaledPower, static_cast<std::uint8_t>(left), power.a, power.n};
+                op = Operand{fast::kScaledPower, static_cast<std::uint8_t>(Source(left)), power.a,
+                             power.n};
                 return true;
             }
             if (AsPower(left, inBranch, power) && Readable(right, inBranch)) {
-                op = Operand{fast::kScaledPower, static_cast<std::uint8_t>(right), power.a, power.n};
+                op = Operand{fast::kScaledPower, static_cast<std::uint8_t>(Source(right)), power.a,
+                             power.n};
                 return true;
             }
             return false;
@@ -143,7 +153,11 @@ void CompiledBlock::BuildProgram() {
             const int code = node.code;
             const auto& c = node.child;
             if (!Dependent(i) || IsLeafCode(code)) {
-                Emit(Readable(i, inBranch) ? fast::kLoad : fast::kEnsure, i, i);
+                if (Readable(i, inBranch)) {
+                    Emit(fast::kLoad, i, Source(i));
+                } else {
+                    Emit(fast::kEnsure, i, i);
+                }
                 return;
             }
             Operand op;
@@ -254,10 +268,10 @@ void CompiledBlock::BuildProgram() {
                 Emit(fast::kPowN, i, 0, 0, n);
             } else if (Readable(exponent, inBranch)) {
                 Value(base, inBranch);
-                Emit(fast::kPowLeaf, i, exponent);
+                Emit(fast::kPowLeaf, i, Source(exponent));
             } else if (Readable(base, inBranch)) {
                 Value(exponent, inBranch);
-                Emit(fast::kRpowLeaf, i, base);
+                Emit(fast::kRpowLeaf, i, Source(base));
             } else {
                 Value(base, inBranch);
                 Emit(fast::kPush, i);
@@ -272,7 +286,8 @@ void CompiledBlock::BuildProgram() {
             const int offset = node.code - tk::kIfz;
             int test;
             if (Readable(condition, inBranch)) {
-                test = Emit(static_cast<fast::Op>(fast::kJumpUnlessZeroLeaf + offset), i, condition);
+                test = Emit(static_cast<fast::Op>(fast::kJumpUnlessZeroLeaf + offset), i,
+                            Source(condition));
             } else {
                 Value(condition, inBranch);
                 test = Emit(static_cast<fast::Op>(fast::kJumpUnlessZero + offset), i);
@@ -291,7 +306,8 @@ void CompiledBlock::BuildProgram() {
             const Step& s = block.order_[static_cast<std::size_t>(step)];
             for (const int argument : s.arg) {
                 if (argument == 0) continue;
-                if (Dependent(argument) && !IsLeafCode(At(argument).code)) {
+                if ((Dependent(argument) && !IsLeafCode(At(argument).code)) ||
+                    Source(argument) != argument) {
                     Value(argument, inBranch);
                     Emit(fast::kStore, i, argument);
                 } else if (!Readable(argument, inBranch)) {
