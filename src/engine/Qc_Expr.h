@@ -137,9 +137,9 @@ class CompiledBlock {
     Real Compute(const Step& step, bool degrees);
     Real CallUserFunction(const Step& step, bool checked);
     Real ComputeStep(const Step& step);
-    Real Trigonometric(int op, Real a);
     void ResetComputed();
     Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
+    Real WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested);
 
     // The fast evaluation with parameters (Qc_program.cpp builds the program,
     // Qc_eval.cpp runs it): the steps that depend on the parameters as a
@@ -156,7 +156,7 @@ class CompiledBlock {
         std::uint16_t x;  // jump target or step index
     };
     void BuildProgram();
-    Real RunFastProgram(bool nested);
+    Real RunFast(const Params& p, bool fromStore, bool nested);
     Real RunProgram();
     void EnsureEvaluated(int node);
     Real RecheckAfterFast();

@@ -556,19 +556,12 @@ namespace {
     return Compute<false>(step, degrees);
 }
 
-[[gnu::noinline]] Real CompiledBlock::Trigonometric(int op, Real a) {
-    const bool degrees = DegreeMode();
-    degreesUsed_ = degrees;
-    if (degrees) a *= kDegToRad;
-    return TrigResult(op == fast::kSin ? std::sin(a) : std::cos(a));
-}
-
 // The operations of the program raise an exception flag exactly when they
 // make an infinity or a NaN from finite values, and such a value stays one
 // through every later operation except a few: it is looked for where it could
 // vanish (divisors, powers, exp, conditions, operands stored for a step) and
 // in the result. The program starts from finite values only.
-Real CompiledBlock::RunProgram() {
+[[gnu::noinline]] Real CompiledBlock::RunProgram() {
     Node* const v = nodes_.data();
     std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
     int top = 0;
@@ -690,6 +683,22 @@ Real CompiledBlock::RunProgram() {
                 if (NotFinite(acc)) fail(in);
                 acc = operand(in, fast::kScaledPower) / acc;
                 break;
+            case fast::kPushLoad + fast::kLeaf:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kLeaf);
+                break;
+            case fast::kPushLoad + fast::kPower:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kPower);
+                break;
+            case fast::kPushLoad + fast::kProduct:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kProduct);
+                break;
+            case fast::kPushLoad + fast::kScaledPower:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kScaledPower);
+                break;
             case fast::kPush:
                 pending[static_cast<std::size_t>(top++)] = acc;
                 break;
@@ -739,10 +748,18 @@ Real CompiledBlock::RunProgram() {
             case fast::kLn:
                 acc = std::log(acc);
                 break;
-            case fast::kSin:
-            case fast::kCos:
-                acc = Trigonometric(in.op, acc);
+            case fast::kSin: {
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? acc * kDegToRad : acc));
                 break;
+            }
+            case fast::kCos: {
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? acc * kDegToRad : acc));
+                break;
+            }
             case fast::kStore:
                 if (NotFinite(acc)) fail(in);
                 v[in.a].value = acc;
@@ -750,6 +767,12 @@ Real CompiledBlock::RunProgram() {
             case fast::kCompute:
                 failingNode_ = in.node;
                 acc = ComputeStep(order_[in.x]);
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            case fast::kCall:
+                failingNode_ = in.node;
+                acc = CallUserFunction(order_[in.x], false);
                 v[in.node].value = acc;
                 v[in.node].evaluated = true;
                 break;
@@ -864,7 +887,17 @@ Real CompiledBlock::RecheckAfterFast() {
 // outside the program's own operations ran (a built-in function with more
 // work than an expression, a function of another subsystem, a walk): those
 // may raise a flag and still give a finite value.
-Real CompiledBlock::RunFastProgram(bool nested) {
+[[gnu::noinline]] Real CompiledBlock::RunFast(const Params& p, bool fromStore, bool nested) {
+    // The program starts from finite values.
+    bool finite = true;
+    for (int k = 0; k < fastParamCount_; ++k) {
+        const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
+        const Real& from = fp.source < 4 && !fromStore ? *p[fp.source]
+                                                       : env_.vars->Value(nodes_[fp.node].code);
+        finite = finite && !IsBadBits(from);
+        CopyReal(nodes_[fp.node].value, from);
+    }
+    if (!finite) return WalkWithParams(p, fromStore, false, nested);
     for (int k = 0; k < keptCount_; ++k) {
         nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
     }
@@ -941,27 +974,21 @@ void CompiledBlock::SetParameter(int index, const Params& p, bool fromStore) {
 }
 
 Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked, bool nested) {
-    if (!checked && settled_ && bound_) {
-        if (!programReady_) BuildProgram();
-        // The program leaves the checks for infinities and NaNs to the end;
-        // that needs finite inputs.
-        bool finite = true;
-        for (int k = 0; k < fastParamCount_; ++k) {
-            const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
-            const Real& from = fp.source < 4 && !fromStore ? *p[fp.source]
-                                                           : env_.vars->Value(nodes_[fp.node].code);
-            finite = finite && !IsBadBits(from);
-            CopyReal(nodes_[fp.node].value, from);
-        }
-        if (finite) return RunFastProgram(nested);
-    }
+    if (!checked && settled_ && programReady_) return RunFast(p, fromStore, nested);
+    return WalkWithParams(p, fromStore, checked, nested);
+}
+
+Real CompiledBlock::WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested) {
     if (stale_) DropStale();
     for (int k = 0; k < paramCount_; ++k) {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         SetParameter(index, p, fromStore);
         InvalidateUpwards(index);
     }
-    return Run(checked, nested);
+    const Real r = Run(checked, nested);
+    // From now on the parameter-dependent part runs as the program.
+    if (settled_ && !programReady_) BuildProgram();
+    return r;
 }
 
 Real CompiledBlock::Evaluate() {
@@ -971,7 +998,9 @@ Real CompiledBlock::Evaluate() {
 
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false, false);
+    const Params p{&p1, &p2, &p3, &p4};
+    if (settled_ && programReady_) return RunFast(p, false, false);
+    return WalkWithParams(p, false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithStoreParams() {

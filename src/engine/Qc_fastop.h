@@ -30,7 +30,9 @@ enum Op : std::uint8_t {
     kMul = kRsub + kFormCount,
     kDiv = kMul + kFormCount,
     kRdiv = kDiv + kFormCount,
-    kFormOpsEnd = kRdiv + kFormCount,
+    // Push acc, then acc := R.
+    kPushLoad = kRdiv + kFormCount,
+    kFormOpsEnd = kPushLoad + kFormCount,
     // The stack of pending left operands: acc := pop op acc.
     kPush = kFormOpsEnd,
     kAddPop,
@@ -55,6 +57,8 @@ enum Op : std::uint8_t {
     // acc := the value of step x, computed by the walk's rules from the
     // operand values in the nodes; the node keeps the value.
     kCompute,
+    // The same for a user function call (step x).
+    kCall,
     // acc := v[a], computing the (parameter-free) subtree a first if the walk
     // has not reached it yet.
     kEnsure,

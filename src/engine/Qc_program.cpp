@@ -42,6 +42,14 @@ void CompiledBlock::BuildProgram() {
         bool Dependent(int i) const { return block.dependent_[static_cast<std::size_t>(i)]; }
 
         int Emit(fast::Op op, int node, int a = 0, int b = 0, int n = 0, int x = 0) {
+            // A load right after a push becomes one instruction (never at a
+            // jump target: a push is always followed by its right operand).
+            if (op >= fast::kLoad && op < fast::kLoad + fast::kFormCount && block.programSize_ > 0 &&
+                block.program_[static_cast<std::size_t>(block.programSize_ - 1)].op == fast::kPush &&
+                targetAt_ != block.programSize_) {
+                --block.programSize_;
+                op = static_cast<fast::Op>(op - fast::kLoad + fast::kPushLoad);
+            }
             const int at = block.programSize_++;
             block.program_[static_cast<std::size_t>(at)] =
                 Instr{op,
@@ -56,7 +64,9 @@ void CompiledBlock::BuildProgram() {
         void PatchTarget(int at) {
             block.program_[static_cast<std::size_t>(at)].x =
                 static_cast<std::uint16_t>(block.programSize_);
+            targetAt_ = block.programSize_;
         }
+        int targetAt_ = -1;
 
         // Where the program reads the value of a readable node: parameters
         // from the first node of their code.
@@ -314,7 +324,7 @@ void CompiledBlock::BuildProgram() {
                     Emit(fast::kEnsure, argument, argument);
                 }
             }
-            Emit(fast::kCompute, i, 0, 0, 0, step);
+            Emit(IsUserFunctionCode(At(i).code) ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
             block.kept_[static_cast<std::size_t>(i)] = true;
             block.keptNodes_[static_cast<std::size_t>(block.keptCount_++)] =
                 static_cast<std::uint8_t>(i);
