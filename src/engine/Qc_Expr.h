@@ -151,7 +151,7 @@ class CompiledBlock {
         std::uint8_t node;  // the node an error of this instruction names
         std::uint8_t a;     // operand nodes
         std::uint8_t b;
-        std::uint8_t n;     // small whole exponent
+        std::uint8_t n;  // small whole exponent
         std::uint8_t unused;
         std::uint16_t x;  // jump target or step index
     };
@@ -183,7 +183,7 @@ class CompiledBlock {
         std::uint8_t node;
         std::uint8_t source;
     };
-    std::array<FastParam, kNodeCount> fastParams_{};  // one node per parameter code
+    std::array<FastParam, kNodeCount> fastParams_{};     // one node per parameter code
     std::array<std::uint8_t, kNodeCount> paramFirst_{};  // that node, for every parameter node
     int fastParamCount_ = 0;
     std::array<bool, kNodeCount> dependent_{};  // on a path from a parameter node to the root
@@ -198,8 +198,8 @@ class CompiledBlock {
     int keptCount_ = 0;
     std::array<bool, kNodeCount> kept_{};
     bool programReady_ = false;
-    mutable bool settled_ = false;  // every node the walk reaches holds its value
-    mutable bool stale_ = false;    // the nodes on the program's path are not up to date
+    mutable bool settled_ = false;      // every node the walk reaches holds its value
+    mutable bool stale_ = false;        // the nodes on the program's path are not up to date
     mutable bool degreesUsed_ = false;  // the angle mode of the last program run
     bool bound_ = false;
     mutable std::array<std::uint8_t, kNodeCount> computed_{};  // nodes computed by the last walk

@@ -843,8 +843,9 @@ void CompiledBlock::SyncParameters() {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         if (nodes_[static_cast<std::size_t>(index)].code < tk::kParamT) continue;
         const int first = paramFirst_[static_cast<std::size_t>(index)];
-        if (first != index) CopyReal(nodes_[static_cast<std::size_t>(index)].value,
-                                     nodes_[static_cast<std::size_t>(first)].value);
+        if (first != index)
+            CopyReal(nodes_[static_cast<std::size_t>(index)].value,
+                     nodes_[static_cast<std::size_t>(first)].value);
     }
 }
 
@@ -892,8 +893,8 @@ Real CompiledBlock::RecheckAfterFast() {
     bool finite = true;
     for (int k = 0; k < fastParamCount_; ++k) {
         const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
-        const Real& from = fp.source < 4 && !fromStore ? *p[fp.source]
-                                                       : env_.vars->Value(nodes_[fp.node].code);
+        const Real& from =
+            fp.source < 4 && !fromStore ? *p[fp.source] : env_.vars->Value(nodes_[fp.node].code);
         finite = finite && !IsBadBits(from);
         CopyReal(nodes_[fp.node].value, from);
     }

@@ -44,21 +44,22 @@ void CompiledBlock::BuildProgram() {
         int Emit(fast::Op op, int node, int a = 0, int b = 0, int n = 0, int x = 0) {
             // A load right after a push becomes one instruction (never at a
             // jump target: a push is always followed by its right operand).
-            if (op >= fast::kLoad && op < fast::kLoad + fast::kFormCount && block.programSize_ > 0 &&
-                block.program_[static_cast<std::size_t>(block.programSize_ - 1)].op == fast::kPush &&
+            if (op >= fast::kLoad && op < fast::kLoad + fast::kFormCount &&
+                block.programSize_ > 0 &&
+                block.program_[static_cast<std::size_t>(block.programSize_ - 1)].op ==
+                    fast::kPush &&
                 targetAt_ != block.programSize_) {
                 --block.programSize_;
                 op = static_cast<fast::Op>(op - fast::kLoad + fast::kPushLoad);
             }
             const int at = block.programSize_++;
-            block.program_[static_cast<std::size_t>(at)] =
-                Instr{op,
-                      static_cast<std::uint8_t>(node),
-                      static_cast<std::uint8_t>(a),
-                      static_cast<std::uint8_t>(b),
-                      static_cast<std::uint8_t>(n),
-                      0,
-                      static_cast<std::uint16_t>(x)};
+            block.program_[static_cast<std::size_t>(at)] = Instr{op,
+                                                                 static_cast<std::uint8_t>(node),
+                                                                 static_cast<std::uint8_t>(a),
+                                                                 static_cast<std::uint8_t>(b),
+                                                                 static_cast<std::uint8_t>(n),
+                                                                 0,
+                                                                 static_cast<std::uint16_t>(x)};
             return at;
         }
         void PatchTarget(int at) {
