@@ -343,6 +343,8 @@ void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& u
             own.reset(static_cast<std::size_t>(code));
         used |= own;
     }
+    static std::uint32_t bindings = 0;
+    bindStamp_ = ++bindings;
     env_ = env;
     settled_ = false;
     stale_ = false;

@@ -159,6 +159,7 @@ class CompiledBlock {
     Real RunFast(const Params& p, bool fromStore, bool nested);
     Real RunProgram();
     void EnsureEvaluated(int node);
+    CompiledBlock* EnterBody(CompiledBlock& caller, const Instr& in);
     Real RecheckAfterFast();
     void DropFastResults();
     void DropStale();
@@ -190,13 +191,19 @@ class CompiledBlock {
     std::array<std::uint8_t, kNodeCount> dependentNodes_{};  // those that are computed
     int dependentCount_ = 0;
     // Built on the first evaluation with parameters after binding.
-    std::array<Instr, kMaxSteps> program_{};
+    std::array<Instr, 2 * kMaxSteps> program_{};
     int programSize_ = 0;
+    int programTarget_ = -1;  // the last jump target, while building
     // Nodes whose values the program stores (user function calls, random
     // draws, functions computed outside the engine): the inspection keeps them.
     std::array<std::uint8_t, kNodeCount> keptNodes_{};
     int keptCount_ = 0;
     std::array<bool, kNodeCount> kept_{};
+    // The bindings of the user function bodies inlined into the program.
+    static constexpr int kMaxInlined = 32;
+    std::array<std::uint32_t, kMaxInlined> inlineStamps_{};
+    int inlineCount_ = 0;
+    std::uint32_t bindStamp_ = 0;  // different for every binding
     bool programReady_ = false;
     mutable bool settled_ = false;      // every node the walk reaches holds its value
     mutable bool stale_ = false;        // the nodes on the program's path are not up to date

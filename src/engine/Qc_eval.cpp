@@ -562,12 +562,15 @@ namespace {
 // vanish (divisors, powers, exp, conditions, operands stored for a step) and
 // in the result. The program starts from finite values only.
 [[gnu::noinline]] Real CompiledBlock::RunProgram() {
-    Node* const v = nodes_.data();
+    CompiledBlock* context = this;  // whose nodes the instructions read
+    Node* v = nodes_.data();
+    std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
+    int depth = 0;
     std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
     int top = 0;
     Real acc = 0;
     const Instr* pc = program_.data();
-    const auto operand = [v](const Instr& in, int form) -> Real {
+    const auto operand = [&v](const Instr& in, int form) -> Real {
         switch (form) {
             case fast::kLeaf:
                 return v[in.a].value;
@@ -772,10 +775,41 @@ namespace {
                 break;
             case fast::kCall:
                 failingNode_ = in.node;
-                acc = CallUserFunction(order_[in.x], false);
+                acc = context->CallUserFunction(context->order_[in.x], false);
                 v[in.node].value = acc;
                 v[in.node].evaluated = true;
                 break;
+            case fast::kEnter: {
+                CompiledBlock* body = EnterBody(*context, in);
+                if (body == nullptr) {
+                    // Not the body inlined, or not ready: called instead.
+                    failingNode_ = in.node;
+                    const int step = context->lastStep_[in.node] - 1;
+                    acc = context->CallUserFunction(context->order_[step], false);
+                    v[in.node].value = acc;
+                    v[in.node].evaluated = true;
+                    pc = program_.data() + in.x;
+                    break;
+                }
+                callers[static_cast<std::size_t>(depth++)] = context;
+                context = body;
+                v = body->nodes_.data();
+                break;
+            }
+            case fast::kLeave: {
+                // The value of a function is what an evaluation gives.
+                const Real m = std::fabs(acc);
+                if (!(m < 1E999L)) {
+                    if (NotFinite(acc)) fail(in);
+                    throw Error("Result out of range");
+                }
+                if (m <= 1E-999L) acc = 0;
+                context = callers[static_cast<std::size_t>(--depth)];
+                v = context->nodes_.data();
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            }
             case fast::kEnsure:
                 if (!v[in.a].evaluated) {
                     failingNode_ = in.node;
@@ -814,6 +848,31 @@ namespace {
                 __builtin_unreachable();
         }
     }
+}
+
+// The body of the user function that an inlined call (at node in.node of the
+// caller) runs, with the arguments passed, or null when the function is no
+// longer the one inlined or its body has not been evaluated since binding.
+CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
+    Usr_Fun& fun = caller.env_.functions[in.b];
+    CompiledBlock& body = fun.body;
+    if (fun.kind == 0 || !body.bound_ || !body.settled_ ||
+        body.bindStamp_ != inlineStamps_[in.a]) {
+        return nullptr;
+    }
+    const Step& step = caller.order_[static_cast<std::size_t>(caller.lastStep_[in.node] - 1)];
+    for (int k = 0; k < body.fastParamCount_; ++k) {
+        const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
+        const int argument = step.arg[fp.source];
+        CopyReal(body.nodes_[fp.node].value,
+                 argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
+    }
+    for (int k = 0; k < body.keptCount_; ++k) {
+        body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    body.stale_ = true;
+    body.degreesUsed_ = DegreeMode();
+    return &body;
 }
 
 // Computes a parameter-free subtree inside a branch that the walk had not

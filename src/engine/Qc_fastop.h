@@ -7,7 +7,8 @@
 //   power         v[a]^n, n = 2..4, by the multiplications of the walk
 //   product       v[a] × v[b]
 //   scaled power  v[a] × v[b]^n
-// Internal to the engine.
+// The body of a user function may be inlined: its instructions read the
+// body's nodes. Internal to the engine.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,14 @@ enum Op : std::uint8_t {
     kCompute,
     // The same for a user function call (step x).
     kCall,
+    // The body of user function b inlined: kEnter checks that the function
+    // is still the one inlined (stamp a) and ready, passes the arguments
+    // (already in the call's operand nodes) and makes the body's nodes the
+    // current ones; otherwise it calls the function and goes to x. kLeave
+    // applies the result rule of a function value, goes back to the caller's
+    // nodes and keeps the value in the call node.
+    kEnter,
+    kLeave,
     // acc := v[a], computing the (parameter-free) subtree a first if the walk
     // has not reached it yet.
     kEnsure,

@@ -8,10 +8,15 @@
 // Subtrees that do not depend on the parameters are read from their nodes:
 // the walk has computed them, except inside the branches of a conditional
 // that depends on a parameter, where the program computes them on demand.
+//
+// A call of a user function whose body needs nothing but the program's own
+// operations is inlined: the body's instructions follow in the program and
+// read the body's nodes.
 #include <cstddef>
 
 #include "engine/Qc_Expr.h"
 #include "engine/Qc_fastop.h"
+#include "engine/qc_vars.h"
 
 namespace qc {
 namespace {
@@ -36,12 +41,22 @@ struct Operand {
 
 void CompiledBlock::BuildProgram() {
     struct Builder {
-        CompiledBlock& block;
+        CompiledBlock& block;   // the program's block
+        CompiledBlock& source;  // the tree translated: the block or an inlined body
+        int depth = 0;          // of inlining
+        bool failed = false;    // the body cannot be inlined
 
-        const Node& At(int i) const { return block.nodes_[static_cast<std::size_t>(i)]; }
-        bool Dependent(int i) const { return block.dependent_[static_cast<std::size_t>(i)]; }
+        const Node& At(int i) const { return source.nodes_[static_cast<std::size_t>(i)]; }
+        bool Dependent(int i) const { return source.dependent_[static_cast<std::size_t>(i)]; }
+        bool Inlined() const { return depth > 0; }
 
         int Emit(fast::Op op, int node, int a = 0, int b = 0, int n = 0, int x = 0) {
+            if (Inlined() && block.programSize_ >= kMaxSteps) {
+                // Inlined bodies use at most the first half of the program:
+                // the block's own instructions always fit.
+                failed = true;
+                return block.programSize_ - 1;
+            }
             // A load right after a push becomes one instruction (never at a
             // jump target: a push is always followed by its right operand).
             if (op >= fast::kLoad && op < fast::kLoad + fast::kFormCount &&
@@ -67,13 +82,13 @@ void CompiledBlock::BuildProgram() {
                 static_cast<std::uint16_t>(block.programSize_);
             targetAt_ = block.programSize_;
         }
-        int targetAt_ = -1;
+        int& targetAt_ = block.programTarget_;
 
         // Where the program reads the value of a readable node: parameters
         // from the first node of their code.
         int Source(int i) const {
             return InRange(At(i).code, tk::kParamT, tk::kV9)
-                       ? block.paramFirst_[static_cast<std::size_t>(i)]
+                       ? source.paramFirst_[static_cast<std::size_t>(i)]
                        : i;
         }
 
@@ -167,7 +182,7 @@ void CompiledBlock::BuildProgram() {
                 if (Readable(i, inBranch)) {
                     Emit(fast::kLoad, i, Source(i));
                 } else {
-                    Emit(fast::kEnsure, i, i);
+                    Ensure(i);
                 }
                 return;
             }
@@ -310,11 +325,18 @@ void CompiledBlock::BuildProgram() {
             PatchTarget(skip);
         }
 
+        // The on-demand computation needs the block's own walk.
+        void Ensure(int i) {
+            if (Inlined()) failed = true;
+            Emit(fast::kEnsure, i, i);
+        }
+
         // Any other step: its operands go to their nodes and the walk's
-        // computation runs; the node keeps the value.
+        // computation runs (or a user function's body, inlined); the node
+        // keeps the value.
         void Computed(int i, bool inBranch) {
-            const int step = block.lastStep_[static_cast<std::size_t>(i)] - 1;
-            const Step& s = block.order_[static_cast<std::size_t>(step)];
+            const int step = source.lastStep_[static_cast<std::size_t>(i)] - 1;
+            const Step& s = source.order_[static_cast<std::size_t>(step)];
             for (const int argument : s.arg) {
                 if (argument == 0) continue;
                 if ((Dependent(argument) && !IsLeafCode(At(argument).code)) ||
@@ -322,20 +344,57 @@ void CompiledBlock::BuildProgram() {
                     Value(argument, inBranch);
                     Emit(fast::kStore, i, argument);
                 } else if (!Readable(argument, inBranch)) {
-                    Emit(fast::kEnsure, argument, argument);
+                    Ensure(argument);
                 }
             }
-            Emit(IsUserFunctionCode(At(i).code) ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
-            block.kept_[static_cast<std::size_t>(i)] = true;
-            block.keptNodes_[static_cast<std::size_t>(block.keptCount_++)] =
-                static_cast<std::uint8_t>(i);
+            const bool userCall = IsUserFunctionCode(At(i).code);
+            if (!userCall && Inlined()) failed = true;
+            if (!userCall || !Inline(i)) {
+                Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
+            }
+            if (!Inlined()) {
+                block.kept_[static_cast<std::size_t>(i)] = true;
+                block.keptNodes_[static_cast<std::size_t>(block.keptCount_++)] =
+                    static_cast<std::uint8_t>(i);
+            }
+        }
+
+        // Emits the body of the user function called by node i, when the body
+        // is bound, has been evaluated and takes its parameters only from the
+        // arguments; gives false (having emitted nothing) otherwise.
+        bool Inline(int i) {
+            const int code = At(i).code;
+            if (failed || source.env_.functions == nullptr || block.inlineCount_ >= kMaxInlined) {
+                return false;
+            }
+            CompiledBlock& body = source.env_.functions[code - tk::kUserFirst].body;
+            if (!body.bound_ || !body.settled_ || body.count_ == 0) return false;
+            for (int k = 0; k < body.fastParamCount_; ++k) {
+                if (body.fastParams_[static_cast<std::size_t>(k)].source >= 4) return false;
+            }
+            const int mark = block.programSize_;
+            const int stampIndex = block.inlineCount_++;
+            block.inlineStamps_[static_cast<std::size_t>(stampIndex)] = body.bindStamp_;
+            const int enter = Emit(fast::kEnter, i, stampIndex, code - tk::kUserFirst);
+            Builder inner{block, body, depth + 1};
+            inner.Value(body.count_ + 1, false);
+            inner.Emit(fast::kLeave, i);
+            if (inner.failed || failed) {
+                block.programSize_ = mark;
+                block.inlineCount_ = stampIndex;
+                return false;
+            }
+            PatchTarget(enter);
+            return true;
         }
     };
 
     programSize_ = 0;
+    programTarget_ = -1;
     keptCount_ = 0;
+    inlineCount_ = 0;
     kept_.fill(false);
-    Builder builder{*this};
+    Builder builder{*this, *this};
     builder.Value(count_ + 1, false);
     builder.Emit(fast::kEnd, count_ + 1);
     programReady_ = true;
