@@ -298,9 +298,10 @@ void CompiledBlock::Reset() {
     nodes_[0].evaluated = true;
     orderSize_ = 0;
     paramCount_ = 0;
-    fastSize_ = 0;
-    fastUsable_ = false;
+    dependentCount_ = 0;
+    programReady_ = false;
     settled_ = false;
+    stale_ = false;
     bound_ = false;
     computedCount_ = 0;
 }
@@ -329,6 +330,8 @@ void CompiledBlock::ReplaceCode(int from, int to) {
         }
     }
     settled_ = false;
+    stale_ = false;
+    programReady_ = false;
 }
 
 void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& used) {
@@ -340,8 +343,12 @@ void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& u
             own.reset(static_cast<std::size_t>(code));
         used |= own;
     }
+    static std::uint32_t bindings = 0;
+    bindStamp_ = ++bindings;
     env_ = env;
     settled_ = false;
+    stale_ = false;
+    programReady_ = false;
     bound_ = false;
     nodes_[0].evaluated = true;
     nodes_[0].value = 0;

@@ -66,7 +66,11 @@ class CompiledBlock {
 
     int Count() const { return count_; }
     const CodeSet& UsedSet() const { return used_; }
-    const Node& NodeAt(int index) const { return nodes_[static_cast<std::size_t>(index)]; }
+    // The node as the last evaluation left it (values and evaluated flags).
+    const Node& NodeAt(int index) const {
+        if (stale_) Materialize();
+        return nodes_[static_cast<std::size_t>(index)];
+    }
     // True when some token of the block has the code.
     bool HasCode(int code) const;
     // True after a successful Bind, until the block is changed.
@@ -76,6 +80,8 @@ class CompiledBlock {
     void Unbind() {
         bound_ = false;
         settled_ = false;
+        stale_ = false;
+        programReady_ = false;
         env_ = EvalEnv{};
     }
 
@@ -115,29 +121,61 @@ class CompiledBlock {
     void Reset();
     void BuildOrder();
     void AppendSteps(int node);
+    void AppendNodeSteps(int node);
     void PrepareParameters();
     using Params = std::array<const Real*, 4>;
     void SetParameter(int node, const Params& p, bool fromStore);
     void InvalidateUpwards(int node);
 
-    Real Run(bool checked, bool allowFast, bool nested);
+    Real Run(bool checked, bool nested);
     void InvalidateAll();
     template <bool Checked>
     Real RunGeneral(bool degrees);
-    Real RunFast(bool degrees);
+    template <bool Checked>
+    void Walk(bool degrees, int begin, int end);
     template <bool Checked>
     Real Compute(const Step& step, bool degrees);
     Real CallUserFunction(const Step& step, bool checked);
+    Real ComputeStep(const Step& step);
     void ResetComputed();
     Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
+    Real WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested);
+
+    // The fast evaluation with parameters (Qc_program.cpp builds the program,
+    // Qc_eval.cpp runs it): the steps that depend on the parameters as a
+    // straight program that keeps the running value in a register and reads
+    // every other value from the nodes. It leaves the nodes on its path
+    // stale; the first inspection recomputes them by the walk.
+    struct Instr {
+        std::uint8_t op;
+        std::uint8_t node;  // the node an error of this instruction names
+        std::uint8_t a;     // operand nodes
+        std::uint8_t b;
+        std::uint8_t n;  // small whole exponent
+        std::uint8_t unused;
+        std::uint16_t x;  // jump target or step index
+    };
+    void BuildProgram();
+    Real RunFast(const Params& p, bool fromStore, bool nested);
+    Real RunProgram();
+    void EnsureEvaluated(int node);
+    CompiledBlock* EnterBody(CompiledBlock& caller, const Instr& in);
+    Real RecheckAfterFast();
+    void DropFastResults();
+    void DropStale();
+    void SyncParameters();
+    void Materialize() const;
 
     int count_ = 0;
     CodeSet used_;
-    std::array<Node, kNodeCount> nodes_{};
+    mutable std::array<Node, kNodeCount> nodes_{};
 
     // Derived from the tree when it is built.
     std::array<Step, kMaxSteps> order_{};
     int orderSize_ = 0;
+    // The steps of each node's subtree: [firstStep_, lastStep_).
+    std::array<std::uint16_t, kNodeCount> firstStep_{};
+    std::array<std::uint16_t, kNodeCount> lastStep_{};
     // Derived when the block is bound.
     std::array<std::uint8_t, kNodeCount> paramNodes_{};  // parameters, draws, user calls
     int paramCount_ = 0;
@@ -146,17 +184,34 @@ class CompiledBlock {
         std::uint8_t node;
         std::uint8_t source;
     };
-    std::array<FastParam, kNodeCount> fastParams_{};
+    std::array<FastParam, kNodeCount> fastParams_{};     // one node per parameter code
+    std::array<std::uint8_t, kNodeCount> paramFirst_{};  // that node, for every parameter node
     int fastParamCount_ = 0;
-    std::array<Step, kNodeCount> fastOrder_{};  // the steps that depend on parameters
-    int fastSize_ = 0;
-    bool fastUsable_ = false;  // no lazy conditional depends on a parameter
-    bool settled_ = false;     // every node the walk reaches holds its value
-    bool lastRunFast_ = false;
+    std::array<bool, kNodeCount> dependent_{};  // on a path from a parameter node to the root
+    std::array<std::uint8_t, kNodeCount> dependentNodes_{};  // those that are computed
+    int dependentCount_ = 0;
+    // Built on the first evaluation with parameters after binding.
+    std::array<Instr, 2 * kMaxSteps> program_{};
+    int programSize_ = 0;
+    int programTarget_ = -1;  // the last jump target, while building
+    // Nodes whose values the program stores (user function calls, random
+    // draws, functions computed outside the engine): the inspection keeps them.
+    std::array<std::uint8_t, kNodeCount> keptNodes_{};
+    int keptCount_ = 0;
+    std::array<bool, kNodeCount> kept_{};
+    // The bindings of the user function bodies inlined into the program.
+    static constexpr int kMaxInlined = 32;
+    std::array<std::uint32_t, kMaxInlined> inlineStamps_{};
+    int inlineCount_ = 0;
+    std::uint32_t bindStamp_ = 0;  // different for every binding
+    bool programReady_ = false;
+    mutable bool settled_ = false;      // every node the walk reaches holds its value
+    mutable bool stale_ = false;        // the nodes on the program's path are not up to date
+    mutable bool degreesUsed_ = false;  // the angle mode of the last program run
     bool bound_ = false;
-    std::array<std::uint8_t, kNodeCount> computed_{};  // nodes computed by the last walk
-    int computedCount_ = 0;
-    int failingNode_ = 0;
+    mutable std::array<std::uint8_t, kNodeCount> computed_{};  // nodes computed by the last walk
+    mutable int computedCount_ = 0;
+    mutable int failingNode_ = 0;
     EvalEnv env_{};
 };
 

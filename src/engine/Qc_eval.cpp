@@ -3,17 +3,18 @@
 // The tree is evaluated in a precomputed order (the post-order of the tree,
 // children left to right) that behaves as a walk from the end node: a node is
 // computed only when it is not evaluated, and a lazy conditional computes only
-// the branch it chooses. Once a block has been evaluated completely and no
-// lazy conditional depends on a parameter, a new set of parameters only needs
-// the steps on the paths from the parameters to the root: that shorter order
-// is run directly.
+// the branch it chooses. Once a block has been evaluated completely, a new set
+// of parameters only needs the steps on the paths from the parameters to the
+// root: those run as the fast program (Qc_fastop.h), which keeps its running
+// value in a register instead of storing every node's value. The nodes on
+// that path are brought up to date by the walk when someone looks at them.
 //
 // Floating-point exceptions: clearing the flags costs far more than testing
-// them, so the outermost walk tests them once at its end (the walks of user
-// functions it calls leave that to it). When a flag is set, the walk is undone
-// and repeated with a check around every operation, which names the failing
-// one. Infinities and NaNs are found by the flags they raise and by a check of
-// every value outside the short order.
+// them, so the outermost evaluation tests them once at its end (the
+// evaluations of user functions it calls leave that to it). Every infinity or
+// NaN made from finite values raises one of them. When a flag is set, the
+// evaluation is undone and repeated by the walk with a check around every
+// operation, which names the failing one.
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -23,6 +24,7 @@
 
 #include "engine/Qc_Expr.h"
 #include "engine/Qc_builtin.h"
+#include "engine/Qc_fastop.h"
 #include "engine/qc_vars.h"
 #include "numeric/D_Error.h"
 
@@ -54,6 +56,10 @@ struct NonFinite {};
 struct RecheckNeeded {};
 
 const Real kZero = 0;
+
+// Set when an evaluation ran a computation whose exception flags only the
+// outermost evaluation's test finds (see RunFastProgram).
+bool flagTestPending = false;
 
 // Copies a real between memory places without passing it through the
 // floating-point unit, whose 80-bit stores are slow.
@@ -145,15 +151,24 @@ void CompiledBlock::BuildOrder() {
     orderSize_ = 0;
     AppendSteps(count_ + 1);
     settled_ = false;
-    fastUsable_ = false;
-    fastSize_ = 0;
+    stale_ = false;
+    programReady_ = false;
     paramCount_ = 0;
+    dependentCount_ = 0;
 }
 
 void CompiledBlock::AppendSteps(int index) {
     const Node& node = nodes_[static_cast<std::size_t>(index)];
     const int code = node.code;
     if (IsLeaf(code) || InRange(code, tk::kOpen, tk::kComma)) return;
+    firstStep_[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(orderSize_);
+    AppendNodeSteps(index);
+    lastStep_[static_cast<std::size_t>(index)] = static_cast<std::uint16_t>(orderSize_);
+}
+
+void CompiledBlock::AppendNodeSteps(int index) {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    const int code = node.code;
     auto push = [this](std::uint8_t stepCode, int nodeIndex, std::array<std::uint8_t, 4> arg) {
         order_[static_cast<std::size_t>(orderSize_)] =
             Step{stepCode, static_cast<std::uint8_t>(nodeIndex), arg, 0, 0};
@@ -188,42 +203,49 @@ void CompiledBlock::AppendSteps(int index) {
 }
 
 // Collects the nodes that every evaluation with parameters refreshes, and the
-// steps that depend on them.
+// nodes that depend on them.
 void CompiledBlock::PrepareParameters() {
     paramCount_ = 0;
-    std::array<bool, kNodeCount> dependent{};
+    dependent_.fill(false);
     for (int i = 1; i <= count_; ++i) {
         const int code = nodes_[static_cast<std::size_t>(i)].code;
         if (InRange(code, tk::kParamT, tk::kV9) || InRange(code, tk::kRan, tk::kRgam) ||
             IsUserFunctionCode(code)) {
             paramNodes_[static_cast<std::size_t>(paramCount_++)] = static_cast<std::uint8_t>(i);
-            for (int j = i; j != 0 && !dependent[static_cast<std::size_t>(j)];
+            for (int j = i; j != 0 && !dependent_[static_cast<std::size_t>(j)];
                  j = nodes_[static_cast<std::size_t>(j)].parent) {
-                dependent[static_cast<std::size_t>(j)] = true;
+                dependent_[static_cast<std::size_t>(j)] = true;
             }
         }
     }
-    dependent[static_cast<std::size_t>(count_ + 1)] = true;
+    dependent_[static_cast<std::size_t>(count_ + 1)] = true;
+    dependentCount_ = 0;
+    for (int i = 1; i <= count_ + 1; ++i) {
+        if (dependent_[static_cast<std::size_t>(i)] &&
+            !IsLeaf(nodes_[static_cast<std::size_t>(i)].code)) {
+            dependentNodes_[static_cast<std::size_t>(dependentCount_++)] =
+                static_cast<std::uint8_t>(i);
+        }
+    }
+    // The program reads every parameter from the first node of its code.
     fastParamCount_ = 0;
     for (int k = 0; k < paramCount_; ++k) {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         const int code = nodes_[static_cast<std::size_t>(index)].code;
         if (code < tk::kParamT) continue;
+        int first = index;
+        for (int f = 0; f < fastParamCount_; ++f) {
+            const int other = fastParams_[static_cast<std::size_t>(f)].node;
+            if (nodes_[static_cast<std::size_t>(other)].code == code) first = other;
+        }
+        paramFirst_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(first);
+        if (first != index) continue;
         const int source = code == tk::kParamT ? 0 : (code <= tk::kT4 ? code - tk::kT1 : 4);
         fastParams_[static_cast<std::size_t>(fastParamCount_++)] =
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
     }
-    fastUsable_ = true;
-    fastSize_ = 0;
-    for (int s = 0; s < orderSize_; ++s) {
-        const Step& step = order_[static_cast<std::size_t>(s)];
-        if (!dependent[step.node]) continue;
-        if (step.code >= kStepCond) {
-            fastUsable_ = false;
-        } else {
-            fastOrder_[static_cast<std::size_t>(fastSize_++)] = step;
-        }
-    }
+    programReady_ = false;
+    stale_ = false;
 }
 
 // ---- Computing one step -------------------------------------------------------------------
@@ -392,15 +414,12 @@ template <bool Checked>
 
 // ---- Walks ----------------------------------------------------------------------------------
 
+// Runs the steps [begin, end) of the order.
 template <bool Checked>
-Real CompiledBlock::RunGeneral(bool degrees) {
-    lastRunFast_ = false;
-    computedCount_ = 0;
-    Node& end = nodes_[static_cast<std::size_t>(count_ + 1)];
-    end.evaluated = false;
-    int s = 0;
+void CompiledBlock::Walk(bool degrees, int begin, int end) {
+    int s = begin;
     try {
-        while (s < orderSize_) {
+        while (s < end) {
             const Step& step = order_[static_cast<std::size_t>(s)];
             Node& node = nodes_[step.node];
             switch (step.code) {
@@ -437,44 +456,28 @@ Real CompiledBlock::RunGeneral(bool degrees) {
         }
     } catch (...) {
         failingNode_ = order_[static_cast<std::size_t>(s)].node;
+        throw;
+    }
+}
+
+template <bool Checked>
+Real CompiledBlock::RunGeneral(bool degrees) {
+    computedCount_ = 0;
+    Node& end = nodes_[static_cast<std::size_t>(count_ + 1)];
+    end.evaluated = false;
+    try {
+        Walk<Checked>(degrees, 0, orderSize_);
+    } catch (...) {
         settled_ = false;
         throw;
     }
     return end.value;
 }
 
-Real CompiledBlock::RunFast(bool degrees) {
-    lastRunFast_ = true;
-    int s = 0;
-    try {
-        // Every infinity or NaN made from finite values raises a flag (the
-        // operations that make one themselves do so too), so one test at
-        // the end of the walk finds them.
-        for (; s < fastSize_; ++s) {
-            const Step& step = fastOrder_[static_cast<std::size_t>(s)];
-            nodes_[step.node].value = Compute<false>(step, degrees);
-        }
-    } catch (...) {
-        failingNode_ = fastOrder_[static_cast<std::size_t>(s)].node;
-        for (int k = s; k < fastSize_; ++k) {
-            nodes_[fastOrder_[static_cast<std::size_t>(k)].node].evaluated = false;
-        }
-        settled_ = false;
-        throw;
-    }
-    return nodes_[static_cast<std::size_t>(count_ + 1)].value;
-}
-
 // Undoes the last walk: the nodes it computed are no longer evaluated.
 void CompiledBlock::ResetComputed() {
-    if (lastRunFast_) {
-        for (int k = 0; k < fastSize_; ++k) {
-            nodes_[fastOrder_[static_cast<std::size_t>(k)].node].evaluated = false;
-        }
-    } else {
-        for (int k = 0; k < computedCount_; ++k) {
-            nodes_[computed_[static_cast<std::size_t>(k)]].evaluated = false;
-        }
+    for (int k = 0; k < computedCount_; ++k) {
+        nodes_[computed_[static_cast<std::size_t>(k)]].evaluated = false;
     }
     settled_ = false;
 }
@@ -485,15 +488,17 @@ void CompiledBlock::InvalidateAll() {
         node.evaluated = IsLeaf(node.code);
     }
     settled_ = false;
+    stale_ = false;
 }
 
-Real CompiledBlock::Run(bool checked, bool fast, bool nested) {
+Real CompiledBlock::Run(bool checked, bool nested) {
     if (!bound_) throw Error("Expression not bound");
     const bool degrees = DegreeMode();
     if (!checked) {
         try {
-            const Real r = fast ? RunFast(degrees) : RunGeneral<false>(degrees);
+            const Real r = RunGeneral<false>(degrees);
             if (nested && IsFinite(r)) {
+                flagTestPending = true;
                 settled_ = true;
                 return FinalResult(r);
             }
@@ -524,6 +529,487 @@ Real CompiledBlock::Run(bool checked, bool fast, bool nested) {
     return FinalResult(r);
 }
 
+// ---- The fast program ---------------------------------------------------------------------
+
+namespace {
+
+// x^n for n = 2, 3, 4 by the multiplications of the walk's power rule.
+[[gnu::always_inline]] inline Real SmallPower(Real x, int n) {
+    if (n == 2) return x * x;
+    const Real s = x * x;
+    return n == 3 ? x * s : s * s;
+}
+
+// An infinity or a NaN, tested without touching the exception flags.
+[[gnu::always_inline]] inline bool NotFinite(Real x) {
+    return !(std::fabs(x) <= std::numeric_limits<Real>::max());
+}
+
+}  // namespace
+
+// A step that the program leaves to the walk's computation, out of line so
+// that the program's loop stays small.
+[[gnu::noinline]] Real CompiledBlock::ComputeStep(const Step& step) {
+    if (!IsUserFunctionCode(step.code)) flagTestPending = true;
+    const bool degrees = DegreeMode();
+    degreesUsed_ = degrees;
+    return Compute<false>(step, degrees);
+}
+
+// The operations of the program raise an exception flag exactly when they
+// make an infinity or a NaN from finite values, and such a value stays one
+// through every later operation except a few: it is looked for where it could
+// vanish (divisors, powers, exp, conditions, operands stored for a step) and
+// in the result. The program starts from finite values only.
+[[gnu::noinline]] Real CompiledBlock::RunProgram() {
+    CompiledBlock* context = this;  // whose nodes the instructions read
+    Node* v = nodes_.data();
+    std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
+    int depth = 0;
+    std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
+    int top = 0;
+    Real acc = 0;
+    const Instr* pc = program_.data();
+    const auto operand = [&v](const Instr& in, int form) -> Real {
+        switch (form) {
+            case fast::kLeaf:
+                return v[in.a].value;
+            case fast::kPower:
+                return SmallPower(v[in.a].value, in.n);
+            case fast::kProduct:
+                return v[in.a].value * v[in.b].value;
+            default:
+                return v[in.a].value * SmallPower(v[in.b].value, in.n);
+        }
+    };
+    const auto fail = [this](const Instr& in) {
+        failingNode_ = in.node;
+        throw NonFinite{};
+    };
+    for (;;) {
+        const Instr& in = *pc++;
+        switch (in.op) {
+            case fast::kLoad + fast::kLeaf:
+                acc = operand(in, fast::kLeaf);
+                break;
+            case fast::kLoad + fast::kPower:
+                acc = operand(in, fast::kPower);
+                break;
+            case fast::kLoad + fast::kProduct:
+                acc = operand(in, fast::kProduct);
+                break;
+            case fast::kLoad + fast::kScaledPower:
+                acc = operand(in, fast::kScaledPower);
+                break;
+            case fast::kAdd + fast::kLeaf:
+                acc = acc + operand(in, fast::kLeaf);
+                break;
+            case fast::kAdd + fast::kPower:
+                acc = acc + operand(in, fast::kPower);
+                break;
+            case fast::kAdd + fast::kProduct:
+                acc = acc + operand(in, fast::kProduct);
+                break;
+            case fast::kAdd + fast::kScaledPower:
+                acc = acc + operand(in, fast::kScaledPower);
+                break;
+            case fast::kSub + fast::kLeaf:
+                acc = acc - operand(in, fast::kLeaf);
+                break;
+            case fast::kSub + fast::kPower:
+                acc = acc - operand(in, fast::kPower);
+                break;
+            case fast::kSub + fast::kProduct:
+                acc = acc - operand(in, fast::kProduct);
+                break;
+            case fast::kSub + fast::kScaledPower:
+                acc = acc - operand(in, fast::kScaledPower);
+                break;
+            case fast::kRsub + fast::kLeaf:
+                acc = operand(in, fast::kLeaf) - acc;
+                break;
+            case fast::kRsub + fast::kPower:
+                acc = operand(in, fast::kPower) - acc;
+                break;
+            case fast::kRsub + fast::kProduct:
+                acc = operand(in, fast::kProduct) - acc;
+                break;
+            case fast::kRsub + fast::kScaledPower:
+                acc = operand(in, fast::kScaledPower) - acc;
+                break;
+            case fast::kMul + fast::kLeaf:
+                acc = acc * operand(in, fast::kLeaf);
+                break;
+            case fast::kMul + fast::kPower:
+                acc = acc * operand(in, fast::kPower);
+                break;
+            case fast::kMul + fast::kProduct:
+                acc = acc * operand(in, fast::kProduct);
+                break;
+            case fast::kMul + fast::kScaledPower:
+                acc = acc * operand(in, fast::kScaledPower);
+                break;
+            case fast::kDiv + fast::kLeaf:
+                acc = acc / operand(in, fast::kLeaf);
+                break;
+            case fast::kDiv + fast::kPower: {
+                const Real d = operand(in, fast::kPower);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
+            }
+            case fast::kDiv + fast::kProduct: {
+                const Real d = operand(in, fast::kProduct);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
+            }
+            case fast::kDiv + fast::kScaledPower: {
+                const Real d = operand(in, fast::kScaledPower);
+                if (NotFinite(d)) fail(in);
+                acc = acc / d;
+                break;
+            }
+            case fast::kRdiv + fast::kLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kLeaf) / acc;
+                break;
+            case fast::kRdiv + fast::kPower:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kPower) / acc;
+                break;
+            case fast::kRdiv + fast::kProduct:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kProduct) / acc;
+                break;
+            case fast::kRdiv + fast::kScaledPower:
+                if (NotFinite(acc)) fail(in);
+                acc = operand(in, fast::kScaledPower) / acc;
+                break;
+            case fast::kPushLoad + fast::kLeaf:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kLeaf);
+                break;
+            case fast::kPushLoad + fast::kPower:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kPower);
+                break;
+            case fast::kPushLoad + fast::kProduct:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kProduct);
+                break;
+            case fast::kPushLoad + fast::kScaledPower:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                acc = operand(in, fast::kScaledPower);
+                break;
+            case fast::kPush:
+                pending[static_cast<std::size_t>(top++)] = acc;
+                break;
+            case fast::kAddPop:
+                acc = pending[static_cast<std::size_t>(--top)] + acc;
+                break;
+            case fast::kSubPop:
+                acc = pending[static_cast<std::size_t>(--top)] - acc;
+                break;
+            case fast::kMulPop:
+                acc = pending[static_cast<std::size_t>(--top)] * acc;
+                break;
+            case fast::kDivPop:
+                if (NotFinite(acc)) fail(in);
+                acc = pending[static_cast<std::size_t>(--top)] / acc;
+                break;
+            case fast::kPowPop: {
+                const Real base = pending[static_cast<std::size_t>(--top)];
+                if (NotFinite(base) || NotFinite(acc)) fail(in);
+                acc = FastPower(base, acc);
+                break;
+            }
+            case fast::kPowLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = FastPower(acc, v[in.a].value);
+                break;
+            case fast::kRpowLeaf:
+                if (NotFinite(acc)) fail(in);
+                acc = FastPower(v[in.a].value, acc);
+                break;
+            case fast::kPowN:
+                acc = SmallPower(acc, in.n);
+                break;
+            case fast::kNeg:
+                acc = -acc;
+                break;
+            case fast::kSqrt:
+                acc = std::sqrt(acc);
+                break;
+            case fast::kAbs:
+                acc = std::fabs(acc);
+                break;
+            case fast::kExp:
+                if (NotFinite(acc)) fail(in);
+                acc = std::exp(acc);
+                break;
+            case fast::kLn:
+                acc = std::log(acc);
+                break;
+            case fast::kSin: {
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? acc * kDegToRad : acc));
+                break;
+            }
+            case fast::kCos: {
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? acc * kDegToRad : acc));
+                break;
+            }
+            case fast::kStore:
+                if (NotFinite(acc)) fail(in);
+                v[in.a].value = acc;
+                break;
+            case fast::kCompute:
+                failingNode_ = in.node;
+                acc = ComputeStep(order_[in.x]);
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            case fast::kCall:
+                failingNode_ = in.node;
+                acc = context->CallUserFunction(context->order_[in.x], false);
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            case fast::kEnter: {
+                CompiledBlock* body = EnterBody(*context, in);
+                if (body == nullptr) {
+                    // Not the body inlined, or not ready: called instead.
+                    failingNode_ = in.node;
+                    const int step = context->lastStep_[in.node] - 1;
+                    acc = context->CallUserFunction(context->order_[step], false);
+                    v[in.node].value = acc;
+                    v[in.node].evaluated = true;
+                    pc = program_.data() + in.x;
+                    break;
+                }
+                callers[static_cast<std::size_t>(depth++)] = context;
+                context = body;
+                v = body->nodes_.data();
+                break;
+            }
+            case fast::kLeave: {
+                // The value of a function is what an evaluation gives.
+                const Real m = std::fabs(acc);
+                if (!(m < 1E999L)) {
+                    if (NotFinite(acc)) fail(in);
+                    throw Error("Result out of range");
+                }
+                if (m <= 1E-999L) acc = 0;
+                context = callers[static_cast<std::size_t>(--depth)];
+                v = context->nodes_.data();
+                v[in.node].value = acc;
+                v[in.node].evaluated = true;
+                break;
+            }
+            case fast::kEnsure:
+                if (!v[in.a].evaluated) {
+                    failingNode_ = in.node;
+                    EnsureEvaluated(in.a);
+                }
+                acc = v[in.a].value;
+                break;
+            case fast::kJumpUnlessZero:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc == 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessPositive:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc > 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessNegative:
+                if (NotFinite(acc)) fail(in);
+                if (!(acc < 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessZeroLeaf:
+                if (!(v[in.a].value == 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessPositiveLeaf:
+                if (!(v[in.a].value > 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJumpUnlessNegativeLeaf:
+                if (!(v[in.a].value < 0)) pc = program_.data() + in.x;
+                break;
+            case fast::kJump:
+                pc = program_.data() + in.x;
+                break;
+            case fast::kEnd:
+                failingNode_ = in.node;
+                return acc;
+            default:
+                __builtin_unreachable();
+        }
+    }
+}
+
+// The body of the user function that an inlined call (at node in.node of the
+// caller) runs, with the arguments passed, or null when the function is no
+// longer the one inlined or its body has not been evaluated since binding.
+CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
+    Usr_Fun& fun = caller.env_.functions[in.b];
+    CompiledBlock& body = fun.body;
+    if (fun.kind == 0 || !body.bound_ || !body.settled_ ||
+        body.bindStamp_ != inlineStamps_[in.a]) {
+        return nullptr;
+    }
+    const Step& step = caller.order_[static_cast<std::size_t>(caller.lastStep_[in.node] - 1)];
+    for (int k = 0; k < body.fastParamCount_; ++k) {
+        const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
+        const int argument = step.arg[fp.source];
+        CopyReal(body.nodes_[fp.node].value,
+                 argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
+    }
+    for (int k = 0; k < body.keptCount_; ++k) {
+        body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    body.stale_ = true;
+    body.degreesUsed_ = DegreeMode();
+    return &body;
+}
+
+// Computes a parameter-free subtree inside a branch that the walk had not
+// taken before, by the checked walk, keeping the flags of what came before.
+void CompiledBlock::EnsureEvaluated(int index) {
+    std::fexcept_t before;
+    std::fegetexceptflag(&before, kTrapped);
+    ClearFlags();
+    const bool degrees = DegreeMode();
+    degreesUsed_ = degrees;
+    computedCount_ = 0;
+    try {
+        Walk<true>(degrees, firstStep_[static_cast<std::size_t>(index)],
+                   lastStep_[static_cast<std::size_t>(index)]);
+    } catch (...) {
+        std::fesetexceptflag(&before, kTrapped);
+        // An operation before this subtree failed first.
+        if (FlagsRaised()) throw RecheckNeeded{};
+        TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+    }
+    std::fesetexceptflag(&before, kTrapped);
+}
+
+// Parameter nodes other than the first of their code take its value.
+void CompiledBlock::SyncParameters() {
+    for (int k = 0; k < paramCount_; ++k) {
+        const int index = paramNodes_[static_cast<std::size_t>(k)];
+        if (nodes_[static_cast<std::size_t>(index)].code < tk::kParamT) continue;
+        const int first = paramFirst_[static_cast<std::size_t>(index)];
+        if (first != index)
+            CopyReal(nodes_[static_cast<std::size_t>(index)].value,
+                     nodes_[static_cast<std::size_t>(first)].value);
+    }
+}
+
+// After a failed program: the nodes on its path are not evaluated (those that
+// the program had finished are not trusted either).
+void CompiledBlock::DropFastResults() {
+    for (int k = 0; k < dependentCount_; ++k) {
+        nodes_[dependentNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    SyncParameters();
+    stale_ = false;
+    settled_ = false;
+}
+
+// Before the walk runs on a block that the program left stale: the nodes on
+// the program's path are recomputed.
+void CompiledBlock::DropStale() {
+    for (int k = 0; k < dependentCount_; ++k) {
+        nodes_[dependentNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    stale_ = false;
+}
+
+// Repeats a failed or flagged program by the checked walk, which names the
+// failing operation.
+Real CompiledBlock::RecheckAfterFast() {
+    ClearFlags();
+    Real r;
+    try {
+        r = RunGeneral<true>(DegreeMode());
+    } catch (...) {
+        ClearFlags();
+        TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+    }
+    settled_ = true;
+    return FinalResult(r);
+}
+
+// The outermost evaluation tests the exception flags only when a computation
+// outside the program's own operations ran (a built-in function with more
+// work than an expression, a function of another subsystem, a walk): those
+// may raise a flag and still give a finite value.
+[[gnu::noinline]] Real CompiledBlock::RunFast(const Params& p, bool fromStore, bool nested) {
+    // The program starts from finite values.
+    bool finite = true;
+    for (int k = 0; k < fastParamCount_; ++k) {
+        const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
+        const Real& from =
+            fp.source < 4 && !fromStore ? *p[fp.source] : env_.vars->Value(nodes_[fp.node].code);
+        finite = finite && !IsBadBits(from);
+        CopyReal(nodes_[fp.node].value, from);
+    }
+    if (!finite) return WalkWithParams(p, fromStore, false, nested);
+    for (int k = 0; k < keptCount_; ++k) {
+        nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    stale_ = true;
+    if (!nested) flagTestPending = false;
+    Real r;
+    try {
+        r = RunProgram();
+    } catch (const Abort&) {
+        DropFastResults();
+        throw;
+    } catch (...) {
+        DropFastResults();
+        if (!FlagsRaised()) TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+        if (nested) throw RecheckNeeded{};
+        return RecheckAfterFast();
+    }
+    const Real m = std::fabs(r);
+    if (m < 1E999L && !(flagTestPending && !nested && FlagsRaised())) {
+        return m <= 1E-999L ? 0 : r;
+    }
+    if (!NotFinite(r) && !(flagTestPending && !nested && FlagsRaised())) {
+        throw Error("Result out of range");
+    }
+    DropFastResults();
+    if (nested) throw RecheckNeeded{};
+    return RecheckAfterFast();
+}
+
+// Brings the nodes on the program's path to what the walk leaves: the walk
+// recomputes them from the parameter values of the last evaluation, keeping
+// the values that the program stored (user function calls, random draws,
+// functions computed outside the engine), in the angle mode of that
+// evaluation, and without a trace in the exception flags.
+void CompiledBlock::Materialize() const {
+    auto& self = const_cast<CompiledBlock&>(*this);
+    stale_ = false;
+    std::fexcept_t before;
+    std::fegetexceptflag(&before, FE_ALL_EXCEPT);
+    self.SyncParameters();
+    for (int k = 0; k < dependentCount_; ++k) {
+        const int index = dependentNodes_[static_cast<std::size_t>(k)];
+        if (!kept_[static_cast<std::size_t>(index)]) nodes_[index].evaluated = false;
+    }
+    try {
+        self.RunGeneral<false>(degreesUsed_);
+    } catch (...) {
+        // Not expected: the program computed the same values without failing.
+    }
+    std::fesetexceptflag(&before, FE_ALL_EXCEPT);
+}
+
 // ---- Entry points -----------------------------------------------------------------------------
 
 void CompiledBlock::InvalidateUpwards(int index) {
@@ -548,35 +1034,33 @@ void CompiledBlock::SetParameter(int index, const Params& p, bool fromStore) {
 }
 
 Real CompiledBlock::RunWithParams(const Params& p, bool fromStore, bool checked, bool nested) {
-    if (!checked && settled_ && fastUsable_) {
-        // Every dependent node is evaluated and is recomputed by the short
-        // order, so the flags need not change. The short order leaves the
-        // checks for infinities and NaNs to the end; that needs finite inputs.
-        bool finite = true;
-        for (int k = 0; k < fastParamCount_; ++k) {
-            const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
-            const Real& from = fp.source < 4 && !fromStore ? *p[fp.source]
-                                                           : env_.vars->Value(nodes_[fp.node].code);
-            finite = finite && !IsBadBits(from);
-            CopyReal(nodes_[fp.node].value, from);
-        }
-        if (finite) return Run(false, true, nested);
-    }
+    if (!checked && settled_ && programReady_) return RunFast(p, fromStore, nested);
+    return WalkWithParams(p, fromStore, checked, nested);
+}
+
+Real CompiledBlock::WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested) {
+    if (stale_) DropStale();
     for (int k = 0; k < paramCount_; ++k) {
         const int index = paramNodes_[static_cast<std::size_t>(k)];
         SetParameter(index, p, fromStore);
         InvalidateUpwards(index);
     }
-    return Run(checked, false, nested);
+    const Real r = Run(checked, nested);
+    // From now on the parameter-dependent part runs as the program.
+    if (settled_ && !programReady_) BuildProgram();
+    return r;
 }
 
 Real CompiledBlock::Evaluate() {
-    return Run(false, false, false);
+    if (stale_) Materialize();
+    return Run(false, false);
 }
 
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false, false);
+    const Params p{&p1, &p2, &p3, &p4};
+    if (settled_ && programReady_) return RunFast(p, false, false);
+    return WalkWithParams(p, false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithStoreParams() {

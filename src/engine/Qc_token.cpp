@@ -102,8 +102,6 @@ Table& MutableTable() {
     return table;
 }
 
-bool degreeMode = false;
-
 }  // namespace
 
 const TokenInfo& TokenEntry(int code) {
@@ -141,11 +139,8 @@ void SetUserFunctionToken(int code, const std::string& name, int argClass) {
     entry.argClass = static_cast<std::uint8_t>(argClass);
 }
 
-bool DegreeMode() {
-    return degreeMode;
-}
 void SetDegreeMode(bool degrees) {
-    degreeMode = degrees;
+    detail::degreeMode = degrees;
 }
 
 }  // namespace qc

@@ -180,7 +180,12 @@ void SetUserFunctionToken(int code, const std::string& name, int argClass);
 // The process-wide angle mode: in degree mode sin, cos, tan and cot take
 // degrees, the inverse functions and ang give degrees, and angle constants are
 // kept in degrees.
-bool DegreeMode();
+namespace detail {
+inline bool degreeMode = false;  // read on every evaluation of a trigonometric function
+}
+inline bool DegreeMode() {
+    return detail::degreeMode;
+}
 void SetDegreeMode(bool degrees);
 
 }  // namespace qc

@@ -1,0 +1,85 @@
+// Instructions of the fast evaluation program of a compiled block.
+//
+// The program keeps the running value in a register (the accumulator) and
+// reads every value that does not depend on the parameters from the nodes.
+// An operand form computes a small operand in registers:
+//   leaf          v[a]
+//   power         v[a]^n, n = 2..4, by the multiplications of the walk
+//   product       v[a] × v[b]
+//   scaled power  v[a] × v[b]^n
+// The body of a user function may be inlined: its instructions read the
+// body's nodes. Internal to the engine.
+#pragma once
+
+#include <cstdint>
+
+namespace qc::fast {
+
+// Operand forms, added to the first instruction of a group below.
+inline constexpr int kLeaf = 0;
+inline constexpr int kPower = 1;
+inline constexpr int kProduct = 2;
+inline constexpr int kScaledPower = 3;
+inline constexpr int kFormCount = 4;
+
+enum Op : std::uint8_t {
+    // acc := R, acc := acc op R, acc := R op acc; R an operand form (add the form).
+    kLoad = 0,
+    kAdd = kLoad + kFormCount,
+    kSub = kAdd + kFormCount,
+    kRsub = kSub + kFormCount,
+    kMul = kRsub + kFormCount,
+    kDiv = kMul + kFormCount,
+    kRdiv = kDiv + kFormCount,
+    // Push acc, then acc := R.
+    kPushLoad = kRdiv + kFormCount,
+    kFormOpsEnd = kPushLoad + kFormCount,
+    // The stack of pending left operands: acc := pop op acc.
+    kPush = kFormOpsEnd,
+    kAddPop,
+    kSubPop,
+    kMulPop,
+    kDivPop,
+    kPowPop,
+    // Powers: acc := acc ^ v[a], acc := v[a] ^ acc, acc := acc ^ n.
+    kPowLeaf,
+    kRpowLeaf,
+    kPowN,
+    // acc := f(acc).
+    kNeg,
+    kSqrt,
+    kAbs,
+    kExp,
+    kLn,
+    kSin,
+    kCos,
+    // v[a] := acc (an operand of a computed step).
+    kStore,
+    // acc := the value of step x, computed by the walk's rules from the
+    // operand values in the nodes; the node keeps the value.
+    kCompute,
+    // The same for a user function call (step x).
+    kCall,
+    // The body of user function b inlined: kEnter checks that the function
+    // is still the one inlined (stamp a) and ready, passes the arguments
+    // (already in the call's operand nodes) and makes the body's nodes the
+    // current ones; otherwise it calls the function and goes to x. kLeave
+    // applies the result rule of a function value, goes back to the caller's
+    // nodes and keeps the value in the call node.
+    kEnter,
+    kLeave,
+    // acc := v[a], computing the (parameter-free) subtree a first if the walk
+    // has not reached it yet.
+    kEnsure,
+    // Lazy conditionals: go to x unless the condition (acc or v[a]) holds.
+    kJumpUnlessZero,
+    kJumpUnlessPositive,
+    kJumpUnlessNegative,
+    kJumpUnlessZeroLeaf,
+    kJumpUnlessPositiveLeaf,
+    kJumpUnlessNegativeLeaf,
+    kJump,
+    kEnd,
+};
+
+}  // namespace qc::fast
