@@ -13,6 +13,7 @@
 
 #include "engine/Qc_token.h"
 #include "numeric/D_Format.h"
+#include "numeric/D_String.h"
 #include "ui/Qc_Main.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_init.h"
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
     qc::CreateFolders(folders);
     const qc::Settings settings = qc::LoadSettings(folders);
     hidden.SetUseTray(settings.useTray);
+    if (settings.farEast) {
+        // The token table takes the substitutes of the special characters.
+        qc::SetFarEastMode(true);
+        qc::InitTokenTable();
+    }
 
     qc::InstallFontSubstitutes();
     qc::MessageWindows windows(qc::TSounds::ProgramFolders());

@@ -694,6 +694,7 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QEvent::Type type = event->type();
+    if (type == QEvent::ToolTip && settings_.hints == 0) return true;
     if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;

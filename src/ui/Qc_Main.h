@@ -41,6 +41,7 @@ struct WindowSettings {
     bool autoPrepend = false;  // an operator continues from t
     bool sound = true;
     bool thickMono = true;  // thick monospaced fonts
+    int hints = 2;          // 0: no hints shown
     // The proportional font of the windows and menus; empty keeps the
     // toolkit's own.
     std::string proportional;

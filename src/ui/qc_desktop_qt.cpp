@@ -19,6 +19,7 @@ WindowSettings WindowSettingsOf(const Settings& settings) {
     window.autoPrepend = settings.autoPrepend;
     window.sound = settings.sound;
     window.thickMono = settings.thickMono;
+    window.hints = settings.hints;
     window.proportional = settings.proportional;
     window.propSize = settings.propSize;
     window.boldProp = settings.boldProp;
@@ -33,6 +34,7 @@ Settings WithWindowSettings(Settings settings, const WindowSettings& window) {
     settings.autoPrepend = window.autoPrepend;
     settings.sound = window.sound;
     settings.thickMono = window.thickMono;
+    settings.hints = window.hints;
     if (!window.proportional.empty()) settings.proportional = window.proportional;
     settings.propSize = window.propSize;
     settings.boldProp = window.boldProp;

@@ -211,9 +211,14 @@ class StartUp : public WindowTest {
         folders.defaultStatus = folders.data + "/quorix.qnc";
         std::filesystem::create_directories(folders.data);
     }
+    // The settings set the program's proportional font for every window.
+    ~StartUp() override { QApplication::setFont(font_); }
 
     QTemporaryDir folder;
     Folders folders;
+
+  private:
+    QFont font_ = QApplication::font();
 };
 
 TEST_F(StartUp, SettingsAndTheDefaultStatusAreAppliedAndBothWrittenAtTheEnd) {
