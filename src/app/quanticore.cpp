@@ -2,18 +2,24 @@
 //
 // Start-up: the floating-point self-test and the token table come first;
 // then the instance check (a second start brings the running window to the
-// front and ends), the shared windows, the splash, the main window, and the
-// event loop. The splash closes half a second after the main window exists.
+// front and ends), the folders and the settings, the shared windows, the
+// splash, the main window with the default status file, and the event loop.
+// The splash closes half a second after the main window exists. Closing the
+// window writes the status (when the user agrees) and the settings.
 #include <QApplication>
+#include <QDir>
 #include <exception>
 #include <optional>
 
 #include "engine/Qc_token.h"
 #include "numeric/D_Format.h"
+#include "numeric/D_String.h"
 #include "ui/Qc_Main.h"
 #include "ui/Qc_about.h"
+#include "ui/Qc_init.h"
 #include "ui/d_errbox.h"
 #include "ui/d_hidwin.h"
+#include "ui/qc_desktop_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
@@ -54,13 +60,33 @@ int main(int argc, char** argv) {
     qc::THidWin hidden(QString::fromLatin1(qc::kApplicationTitle));
     if (!hidden.IsFirstInstance()) return 0;
 
+    // The program's folder is the current one; the settings are read before
+    // any window exists.
+    std::string executable = qc::ExecutablePath();
+    if (executable.empty()) executable = TApplication::applicationFilePath().toStdString();
+    const qc::Folders folders = qc::LocateFolders(executable);
+    QDir::setCurrent(QString::fromStdString(folders.program));
+    qc::CreateFolders(folders);
+    const qc::Settings settings = qc::LoadSettings(folders);
+    hidden.SetUseTray(settings.useTray);
+    if (settings.farEast) {
+        // The token table takes the substitutes of the special characters.
+        qc::SetFarEastMode(true);
+        qc::InitTokenTable();
+    }
+
     qc::InstallFontSubstitutes();
     qc::MessageWindows windows(qc::TSounds::ProgramFolders());
     application.SetErrorWindow(&windows.Errors());
-    windows.About().ShowSplash(std::nullopt);
+    std::optional<QPoint> splash;
+    if (settings.splashX >= 0 && settings.splashY >= 0)
+        splash = QPoint(settings.splashX, settings.splashY);
+    windows.About().ShowSplash(splash);
 
     qc::TCalPanel panel(windows);
     hidden.SetMainWindow(&panel);
+    qc::DesktopSession session(panel, windows, folders, settings);
+    session.Start();
     panel.show();
     windows.About().Delay();
 

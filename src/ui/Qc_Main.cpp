@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,8 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Qc_token.h"
+#include "engine/qc_varsfile.h"
 #include "numeric/D_Format.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
@@ -27,6 +32,7 @@
 #include "ui/d_errbox.h"
 #include "ui/d_msgtext.h"
 #include "ui/qc_artwork_qt.h"
+#include "ui/qc_help_qt.h"
 #include "ui/qc_lineedit_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
@@ -44,15 +50,66 @@ const QColor kYellow(255, 255, 0);
 const QColor kLime(0, 255, 0);
 const QColor kSelection(0x2e, 0x4d, 0x8a);
 
-const char* const kFpuFaulty =
-    "The Floating Point Unit does not work correctly on|your system. The display precision "
-    "and accuracy of|some calculations will be reduced to 16 digits in|order to work around "
-    "the problem.|See \"The FPU Problem\" in Help for more.";
-const char* const kFpuRestored =
-    "Your system configuration has been changed, and|the Floating Point Unit seems now to work "
-    "correctly.|The full accuracy of 18 digits is restored.";
-const char* const kExitQuestion =
-    "You are about to exit Quanticore.|Would you like to save your work?";
+constexpr const char* kFunctionFilter = "Quanticore Function Files|*.fun";
+constexpr const char* kFunctionExtension = "fun";
+
+// Lets other windows cover a window kept on top while a question or a file
+// dialog is open; the window's style comes back afterwards.
+class OnTopPause {
+  public:
+    explicit OnTopPause(QWidget& window)
+        : window_(window), onTop_(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        if (onTop_) SetOnTop(false);
+    }
+    ~OnTopPause() {
+        if (onTop_) SetOnTop(true);
+    }
+    OnTopPause(const OnTopPause&) = delete;
+    OnTopPause& operator=(const OnTopPause&) = delete;
+
+  private:
+    void SetOnTop(bool onTop) {
+        const bool visible = window_.isVisible();
+        window_.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible) window_.show();
+    }
+    QWidget& window_;
+    bool onTop_;
+};
+
+// "Name|*.ext" as the toolkit's dialogs write it: "Name (*.ext)".
+QString DialogFilter(const QString& filter) {
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0) return filter;
+    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.folder, DialogFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A name that does not exist is reported by the command; the overwrite
+    // question is the window's own.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// A file that is there but cannot be read must not pass for an empty one.
+void RequireReadable(const std::string& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) throw Error("Error reading " + path);
+}
 
 // Pads and pages are sized in cells of a button, so that they fit the
 // buttons they will hold at any font size.
@@ -183,14 +240,15 @@ TCalPanel::TCalPanel(MessageWindows& windows, QWidget* parent)
     connect(&xMousTim, &QTimer::timeout, this, &TCalPanel::SingleClickTimedOut);
     connect(&windows_.Busy(), &TBusyBee::computationStarted, this, [this] {
         mShowTime->setEnabled(true);
-        mShowTime->setVisible(layout_ == Layout::Advanced);
+        mShowTime->setVisible(work_.mainPanel.layout == Layout::Advanced);
     });
 
+    helpFolders_ = THelpWindow::ProgramFolders();
     BuildControls();
     BuildMenus();
     ApplyFonts();
     ApplyFrame();
-    SetLayout(layout_);
+    SetLayout(work_.mainPanel.layout);
     RefreshAll();
     qApp->installEventFilter(this);
 }
@@ -345,13 +403,18 @@ void TCalPanel::BuildMenus() {
         return action;
     };
     fileMenu_ = new QMenu(tr("&File"), this);
-    disabled(fileMenu_->addAction(tr("&Load status...")));
-    disabled(fileMenu_->addAction(tr("&Save status...")));
+    connect(fileMenu_->addAction(tr("&Load status...")), &QAction::triggered, this,
+            &TCalPanel::LoadStatusCommand);
+    connect(fileMenu_->addAction(tr("&Save status...")), &QAction::triggered, this,
+            &TCalPanel::SaveStatusCommand);
     fileMenu_->addSeparator();
-    disabled(fileMenu_->addAction(tr("Load &user functions...")));
-    disabled(fileMenu_->addAction(tr("Save user &functions...")));
+    connect(fileMenu_->addAction(tr("Load &user functions...")), &QAction::triggered, this,
+            &TCalPanel::LoadFunctionsCommand);
+    connect(fileMenu_->addAction(tr("Save user &functions...")), &QAction::triggered, this,
+            &TCalPanel::SaveFunctionsCommand);
     fileMenu_->addSeparator();
-    disabled(fileMenu_->addAction(tr("&Clear all")));
+    connect(fileMenu_->addAction(tr("&Clear all")), &QAction::triggered, this,
+            &TCalPanel::ClearAllCommand);
     fileMenu_->addSeparator();
     connect(fileMenu_->addAction(tr("E&xit")), &QAction::triggered, this, &QWidget::close);
 
@@ -369,7 +432,8 @@ void TCalPanel::BuildMenus() {
     connect(mShowTime, &QAction::triggered, this, [this] { windows_.Busy().ShowLastTime(); });
 
     helpMenu_ = new QMenu(tr("&Help"), this);
-    disabled(helpMenu_->addAction(tr("&Help")));
+    connect(helpMenu_->addAction(tr("&Help")), &QAction::triggered, this,
+            [this] { ShowHelp(QString::fromLatin1(kWelcomeTopic)); });
     disabled(helpMenu_->addAction(tr("Quanticore &Web page")));
     helpMenu_->addSeparator();
     connect(helpMenu_->addAction(tr("&About Quanticore...")), &QAction::triggered, this,
@@ -427,7 +491,8 @@ void TCalPanel::ApplyFrame() {
     const bool wasVisible = isVisible();
     Qt::WindowFlags flags = Qt::Window;
     if (!settings_.full) flags |= Qt::FramelessWindowHint;
-    if (layout_ == Layout::Minimal && settings_.miniTop) flags |= Qt::WindowStaysOnTopHint;
+    if (work_.mainPanel.layout == Layout::Minimal && settings_.miniTop)
+        flags |= Qt::WindowStaysOnTopHint;
     if (flags != windowFlags()) setWindowFlags(flags);
     menuBar()->setVisible(settings_.full);
     xBevel->setEnabled(!settings_.full);
@@ -445,8 +510,8 @@ void TCalPanel::FixSize() {
     commandsRow_->setVisible(true);
     const int width = centralWidget()->sizeHint().width();
     xLine->setMinimumWidth(width - 2 * kRowGap);
-    padsRow_->setVisible(layout_ != Layout::Minimal);
-    commandsRow_->setVisible(layout_ == Layout::Advanced);
+    padsRow_->setVisible(work_.mainPanel.layout != Layout::Minimal);
+    commandsRow_->setVisible(work_.mainPanel.layout == Layout::Advanced);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
 }
@@ -457,6 +522,11 @@ void TCalPanel::ApplySettings(const WindowSettings& settings) {
     settings_ = settings;
     model_.SetOptions({settings.scroll, settings.autoPrepend});
     windows_.Sounds().SetEnabled(settings.sound);
+    if (!settings.proportional.empty()) {
+        QFont proportional(QString::fromStdString(settings.proportional), settings.propSize);
+        proportional.setBold(settings.boldProp);
+        QApplication::setFont(proportional);
+    }
     ApplyFonts();
     if (frameChanged) ApplyFrame();
     FixSize();
@@ -466,7 +536,7 @@ void TCalPanel::ApplySettings(const WindowSettings& settings) {
 void TCalPanel::SetLayout(Layout layout) {
     const bool wasVisible = isVisible();
     if (wasVisible) hide();
-    layout_ = layout;
+    work_.mainPanel.layout = layout;
     const bool advanced = layout == Layout::Advanced;
     xVarBook->setTabText(0, advanced ? tr("&Butn") : tr("&Buttons"));
     xVarBook->setTabText(1, advanced ? tr("&Vars") : tr("&Variables"));
@@ -624,6 +694,7 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QEvent::Type type = event->type();
+    if (type == QEvent::ToolTip && settings_.hints == 0) return true;
     if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
@@ -643,7 +714,8 @@ bool TCalPanel::HandleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
                                  (mods & Qt::AltModifier) != 0};
-    const KeyContext context{xLine->text().isEmpty(), layout_, false, settings_.full};
+    const KeyContext context{xLine->text().isEmpty(), work_.mainPanel.layout, false,
+                             settings_.full};
     const KeyAction action = DecideKey(KeyOf(event->key()), modifiers, context);
     if (action != KeyAction::PassOn) {
         Perform(action);
@@ -726,10 +798,12 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::TypePi:
             TypeSpecial(*SpecialCharacterOf(action));
             break;
+        case KeyAction::Help:
+            ShowHelp(QString::fromLatin1(kMainWindowTopic));
+            break;
         case KeyAction::HideGraph:
         case KeyAction::ScrollListUp:
         case KeyAction::ScrollListDown:
-        case KeyAction::Help:
         case KeyAction::Consume:
         case KeyAction::PassOn:
             break;
@@ -906,8 +980,10 @@ void TCalPanel::changeEvent(QEvent* event) {
 void TCalPanel::ReportFpu() {
     RunFpuSelfTest();
     const bool faulty = ImpreciseFpu();
-    if (faulty && !lastRunFpuFaulty_) windows_.Alerts().Ask(kFpuFaulty, 1, this);
-    if (!faulty && lastRunFpuFaulty_) windows_.Alerts().Ask(kFpuRestored, 1, this);
+    if (const auto report = FpuReport(faulty, lastRunFpuFaulty_)) {
+        OnTopPause pause(*this);
+        windows_.Alerts().Ask(*report, 1, this);
+    }
     lastRunFpuFaulty_ = faulty;
 }
 
@@ -915,6 +991,7 @@ void TCalPanel::closeEvent(QCloseEvent* event) {
     SyncLineIn();
     bool save = true;
     if (settings_.warnings) {
+        OnTopPause pause(*this);
         const int answer = windows_.Alerts().Ask(kExitQuestion, 3, this);
         if (answer == kAlertCancel) {
             event->ignore();
@@ -925,6 +1002,7 @@ void TCalPanel::closeEvent(QCloseEvent* event) {
     if (save && saveStatus_) saveStatus_();
     const QPoint splash = windows_.About().ShutDownPosition();
     if (shutDown_) shutDown_(splash);
+    if (help_ != nullptr) help_->close();
     event->accept();
 }
 
@@ -950,6 +1028,161 @@ void TCalPanel::mouseMoveEvent(QMouseEvent* event) {
     }
     dragging_ = false;
     QMainWindow::mouseMoveEvent(event);
+}
+
+// ---- Files ------------------------------------------------------------------
+
+void TCalPanel::CaptureState() {
+    SyncLineIn();
+    MainPanelState& panel = work_.mainPanel;
+    panel.funPage = xFunBook->currentIndex();
+    panel.varPage = xVarBook->currentIndex();
+    panel.opsPage = xOpsBook->currentIndex();
+    panel.button = model_.SelectedButton();
+    work_.positions.main = {x(), y()};
+}
+
+void TCalPanel::ShowLoadedState(bool moveWindow) {
+    const MainPanelState& panel = work_.mainPanel;
+    xFunBook->setCurrentIndex(panel.funPage);
+    xVarBook->setCurrentIndex(panel.varPage);
+    xOpsBook->setCurrentIndex(panel.opsPage);
+    model_.SetSelectedButton(panel.button);
+    SetLayout(panel.layout);
+    if (moveWindow) {
+        move(work_.positions.main.x, work_.positions.main.y);
+        KeepOnScreen(*this);
+    }
+    model_.SyncLineOut();
+    RefreshAll();
+}
+
+bool TCalPanel::LoadStatusFile(const std::string& path) {
+    work_.positions.main = {x(), y()};
+    std::optional<std::string> failure;
+    try {
+        LoadStatus(work_, path, &picture_);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    ShowLoadedState(FileExists(path));
+    if (failure) windows_.Errors().Show_Text(*failure);
+    return !failure;
+}
+
+bool TCalPanel::SaveStatusFile(const std::string& path) {
+    CaptureState();
+    try {
+        SaveStatus(work_, path, &picture_);
+        return true;
+    } catch (const std::exception& e) {
+        windows_.Errors().Show_Text(e.what());
+        return false;
+    }
+}
+
+std::optional<QString> TCalPanel::ChooseFile(const FileRequest& request) {
+    OnTopPause pause(*this);
+    if (chooser_) return chooser_(request);
+    return RunFileDialog(this, request);
+}
+
+std::optional<std::string> TCalPanel::ChooseSaveFile(FileRequest request) {
+    request.save = true;
+    for (;;) {
+        const std::optional<QString> chosen = ChooseFile(request);
+        if (!chosen || chosen->isEmpty()) return std::nullopt;
+        std::filesystem::path path(LocalPath(*chosen));
+        if (!path.has_extension()) path += "." + request.defaultSuffix.toStdString();
+        if (!FileExists(path.string())) return path.string();
+        int answer = 0;
+        {
+            OnTopPause pause(*this);
+            answer = windows_.Alerts().Ask(kOverwriteQuestion, 3, this);
+        }
+        if (answer == kAlertYes) return path.string();
+        if (answer != kAlertNo) return std::nullopt;
+    }
+}
+
+void TCalPanel::LoadStatusCommand() {
+    const std::optional<QString> chosen = ChooseFile(
+        {false, QString::fromLatin1(kStatusLoadTitle), QString::fromStdString(dataFolder_),
+         QStringLiteral("*.qnc"), QString::fromLatin1(kStatusFilter), QString()});
+    if (!chosen || chosen->isEmpty()) return;
+    const std::string path = LocalPath(*chosen);
+    if (!FileExists(path)) {
+        windows_.Errors().Show_Text(kFileDoesNotExist);
+        return;
+    }
+    LoadStatusFile(path);
+    xLine->setFocus();
+}
+
+void TCalPanel::SaveStatusCommand() {
+    const std::optional<std::string> path =
+        ChooseSaveFile({true, QString::fromLatin1(kStatusSaveTitle),
+                        QString::fromStdString(dataFolder_), QStringLiteral("*.qnc"),
+                        QString::fromLatin1(kStatusFilter), QString::fromLatin1(kStatusExtension)});
+    if (path) SaveStatusFile(*path);
+    xLine->setFocus();
+}
+
+void TCalPanel::LoadFunctionsCommand() {
+    const std::optional<QString> chosen =
+        ChooseFile({false, tr("Load User Functions"), QString::fromStdString(dataFolder_),
+                    QStringLiteral("*.fun"), QString::fromLatin1(kFunctionFilter), QString()});
+    if (!chosen || chosen->isEmpty()) return;
+    const std::string path = LocalPath(*chosen);
+    if (!FileExists(path)) {
+        windows_.Errors().Show_Text(kFileDoesNotExist);
+        return;
+    }
+    try {
+        RequireReadable(path);
+        LoadUserFunctions(IniFile(path), work_.calc);
+    } catch (const std::exception& e) {
+        windows_.Errors().Show_Text(e.what());
+    }
+    RefreshAll();
+    xLine->setFocus();
+}
+
+void TCalPanel::SaveFunctionsCommand() {
+    const std::optional<std::string> path =
+        ChooseSaveFile({true, tr("Save User Functions"), QString::fromStdString(dataFolder_),
+                        QStringLiteral("*.fun"), QString::fromLatin1(kFunctionFilter),
+                        QString::fromLatin1(kFunctionExtension)});
+    if (!path) return;
+    try {
+        // Whatever else the file holds stays in it.
+        IniFile file(*path);
+        file.SetPath(*path);
+        SaveUserFunctions(file, work_.calc);
+        file.Save();
+    } catch (const std::exception& e) {
+        windows_.Errors().Show_Text(e.what());
+    }
+    xLine->setFocus();
+}
+
+void TCalPanel::ClearAllCommand() {
+    if (settings_.warnings) {
+        OnTopPause pause(*this);
+        if (windows_.Alerts().Ask(kClearAllQuestion, 2, this) != kAlertYes) return;
+    }
+    ClearAll(work_, &picture_);
+    model_.SetSelectedButton(0);
+    model_.SyncLineOut();
+    RefreshAll();
+    xLine->setFocus();
+}
+
+// ---- Help -----------------------------------------------------------------------
+
+void TCalPanel::ShowHelp(const QString& topic) {
+    if (help_ == nullptr) help_ = new THelpWindow(helpFolders_, this);
+    help_->ShowTopic(topic);
 }
 
 }  // namespace qc

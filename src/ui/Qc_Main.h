@@ -6,13 +6,16 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/qc_vars.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
+#include "ui/Qc_status.h"
 
 class QAction;
 class QFrame;
@@ -24,6 +27,7 @@ class QTabWidget;
 namespace qc {
 
 class MessageWindows;
+class THelpWindow;
 class TClickPanel;
 class TExprEdit;
 class TUpDown;
@@ -37,7 +41,25 @@ struct WindowSettings {
     bool autoPrepend = false;  // an operator continues from t
     bool sound = true;
     bool thickMono = true;  // thick monospaced fonts
+    int hints = 2;          // 0: no hints shown
+    // The proportional font of the windows and menus; empty keeps the
+    // toolkit's own.
+    std::string proportional;
+    int propSize = 8;  // points
+    bool boldProp = false;
 };
+
+// What a file dialog of the window asks the user for.
+struct FileRequest {
+    bool save = false;      // a save dialog, else an open dialog
+    QString title;          // "Load Quanticore Status"
+    QString folder;         // where the dialog starts
+    QString fileName;       // the name offered: "*.qnc"
+    QString filter;         // "Quanticore Status Files|*.qnc"
+    QString defaultSuffix;  // added to a name typed without extension
+};
+// Asks for a file; nothing when the user cancels.
+using FileChooser = std::function<std::optional<QString>(const FileRequest&)>;
 
 class TCalPanel : public QMainWindow, public VarsListener {
     Q_OBJECT
@@ -51,7 +73,7 @@ class TCalPanel : public QMainWindow, public VarsListener {
     const WindowSettings& Settings() const { return settings_; }
     // Applies the settings at once (fonts, sound, frame, stay-on-top).
     void ApplySettings(const WindowSettings& settings);
-    Layout CurrentLayout() const { return layout_; }
+    Layout CurrentLayout() const { return work_.mainPanel.layout; }
     void SetLayout(Layout layout);
 
     // Called when the user agrees to save at exit (or always without warnings).
@@ -62,6 +84,33 @@ class TCalPanel : public QMainWindow, public VarsListener {
     }
     // The self-test result of the last run ("BadFPU").
     void SetLastRunFpuFaulty(bool faulty) { lastRunFpuFaulty_ = faulty; }
+
+    // ---- Files -------------------------------------------------------------
+    // The folder the file dialogs start in.
+    void SetDataFolder(const std::string& folder) { dataFolder_ = folder; }
+    // Replaces the file dialogs (tests answer them this way).
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    // Loads a status file and shows what it holds; a missing file gives the
+    // cleared state, a failure is shown in the error window after what was
+    // read is shown. The window moves to the saved place when the file
+    // exists. Returns false after a failure.
+    bool LoadStatusFile(const std::string& path);
+    // Saves the whole state; a failure is shown in the error window.
+    bool SaveStatusFile(const std::string& path);
+    // The File menu's commands.
+    void LoadStatusCommand();
+    void SaveStatusCommand();
+    void LoadFunctionsCommand();
+    void SaveFunctionsCommand();
+    void ClearAllCommand();
+
+    // ---- Help -------------------------------------------------------------
+    // Where the help pages are (the program's folders by default).
+    void SetHelpFolders(const QStringList& folders) { helpFolders_ = folders; }
+    // Opens the help window at a topic ("Main_window").
+    void ShowHelp(const QString& topic);
+    // The help window; null until help was first asked for.
+    THelpWindow* HelpWindow() const { return help_; }
 
     // The operations the pads, pages and dialogs use.
     void SyncLineIn();
@@ -96,6 +145,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QTabWidget* GraphsBook() const { return xGraBook; }
     QTabWidget* FunctionBook() const { return xFunBook; }
     QMenu* MainPopup() const { return MainPopUp; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* HelpMenu() const { return helpMenu_; }
     // The result panel text as shown (display text).
     QString ResultShown() const { return resultShown_; }
     bool LineFlashing() const;
@@ -143,17 +194,28 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void SingleClickTimedOut();
     void ReportFpu();
 
+    // The window state a status file keeps, to and from the workspace.
+    void CaptureState();
+    void ShowLoadedState(bool moveWindow);
+    std::optional<QString> ChooseFile(const FileRequest& request);
+    // A save dialog that asks before a file is replaced; nothing on Cancel.
+    std::optional<std::string> ChooseSaveFile(FileRequest request);
+
     MessageWindows& windows_;
     Workspace work_;
     CalcPanelModel model_{work_};
     WindowSettings settings_;
-    Layout layout_ = Layout::Basic;
     std::function<void()> saveStatus_;
     std::function<void(QPoint)> shutDown_;
     bool lastRunFpuFaulty_ = false;
     bool fpuReported_ = false;
     bool shownOnce_ = false;
     QString resultShown_;
+    CarriedPicture picture_;  // the graph picture beside status files
+    std::string dataFolder_;
+    FileChooser chooser_;
+    QStringList helpFolders_;
+    THelpWindow* help_ = nullptr;
     QPoint dragOffset_;
     bool dragging_ = false;
 
