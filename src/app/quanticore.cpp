@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
 
     qc::TCalPanel panel(windows);
     hidden.SetMainWindow(&panel);
+    QObject::connect(
+        &panel, &qc::TCalPanel::settingsChanged, &hidden,
+        [&hidden](const qc::Settings& settings) { hidden.SetUseTray(settings.useTray); });
     panel.show();
     windows.About().Delay();
 
