@@ -122,7 +122,9 @@ bool TConvPanel::Convert(Real& value) {
     value_ = value;
     converted_ = false;
     adjustSize();
-    CenterOver(*this, nullptr);
+    // Over the calculator window that opens it, else the active window.
+    CenterOver(*this,
+               parentWidget() != nullptr && parentWidget()->isVisible() ? parentWidget() : nullptr);
     xCategory->setFocus();
     if (exec() != QDialog::Accepted || !converted_) return false;
     value = value_;

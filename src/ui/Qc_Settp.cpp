@@ -160,7 +160,9 @@ PreferenceControls TSetPanel::Controls() const {
 bool TSetPanel::Open(Settings& settings, Layout& layout) {
     Show(ControlsFor(settings, layout, fonts_));
     adjustSize();
-    CenterOver(*this, nullptr);
+    // Over the calculator window that opens it, else the active window.
+    CenterOver(*this,
+               parentWidget() != nullptr && parentWidget()->isVisible() ? parentWidget() : nullptr);
     xLayout->setFocus();
     sounds_.Play(Sound::Input);
     if (exec() != QDialog::Accepted) return false;

@@ -78,7 +78,9 @@ bool TUserBox::Open(std::string& name, std::string& description) {
     xDescription->SetEngineText(description);
     confirmed_ = false;
     adjustSize();
-    CenterOver(*this, nullptr);
+    // Over the calculator window that opens it, else the active window.
+    CenterOver(*this,
+               parentWidget() != nullptr && parentWidget()->isVisible() ? parentWidget() : nullptr);
     xName->setFocus();
     xName->selectAll();
     sounds_.Play(Sound::Input);
