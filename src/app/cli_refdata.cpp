@@ -4,10 +4,8 @@
 // The files are read at the first directive that needs them, from the
 // program's own folder or else from the installed data folder.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "app/cli_session.h"
@@ -18,11 +16,10 @@
 #include "numeric/D_String.h"
 #include "refdata/Qc_Const.h"
 #include "refdata/Qc_uconv.h"
+#include "refdata/ReferenceFiles.h"
 
 namespace qc {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Prints each loader message as an error line.
 class PrintingSink : public MessageSink {
@@ -35,19 +32,6 @@ class PrintingSink : public MessageSink {
   private:
     CliSession& session_;
 };
-
-// The file in the program's folder when it is there, else in the data
-// folder when it is there, else the program folder's path (so that the
-// loader reports it missing).
-std::string ReferenceFilePath(const std::string& fileName) {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    const fs::path beside = error ? fs::path(fileName) : program.parent_path() / fileName;
-    if (fs::exists(beside, error)) return beside.string();
-    const fs::path installed = fs::path(QC_DATA_DIR) / fileName;
-    if (fs::exists(installed, error)) return installed.string();
-    return beside.string();
-}
 
 // Case folding of the code page's letters, for names typed in either case.
 char FoldCase(char c) {

@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     hidden.SetMainWindow(&panel);
     qc::DesktopSession session(panel, windows, folders, settings);
     session.Start();
+    QObject::connect(
+        &panel, &qc::TCalPanel::settingsChanged, &hidden,
+        [&hidden](const qc::Settings& settings) { hidden.SetUseTray(settings.useTray); });
     panel.show();
     windows.About().Delay();
 

@@ -24,8 +24,11 @@
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
 #include "numeric/D_Format.h"
+#include "refdata/Qc_uconv_qt.h"
+#include "refdata/ReferenceFiles.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
+#include "ui/Qc_Settp.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
@@ -38,6 +41,7 @@
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
+#include "ui/qc_userbox.h"
 #include "ui/qc_widgets_qt.h"
 
 namespace qc {
@@ -246,6 +250,7 @@ TCalPanel::TCalPanel(MessageWindows& windows, QWidget* parent)
     helpFolders_ = THelpWindow::ProgramFolders();
     BuildControls();
     BuildMenus();
+    BuildDialogs();
     ApplyFonts();
     ApplyFrame();
     SetLayout(work_.mainPanel.layout);
@@ -424,7 +429,7 @@ void TCalPanel::BuildMenus() {
     disabled(extrasMenu_->addAction(tr("&Computer math")));
 
     optionsMenu_ = new QMenu(tr("&Options"), this);
-    disabled(optionsMenu_->addAction(tr("&Preferences...")));
+    mSettings = optionsMenu_->addAction(tr("&Preferences..."));
     mGraphOptions = disabled(optionsMenu_->addAction(tr("&Graph options...")));
     mReseed = disabled(optionsMenu_->addAction(tr("&Reseed generators...")));
     mShowTime = disabled(optionsMenu_->addAction(tr("Show last &time")));
@@ -642,6 +647,7 @@ void TCalPanel::RefreshResult() {
     resultShown_ = EngineToDisplay(text);
     xResult->setText(EngineToRichText(text));
     xFmtResult->setEnabled(model_.ResultShowing());
+    xConvert->setEnabled(model_.ResultShowing());
 }
 
 void TCalPanel::RefreshLineNumber() {
@@ -962,6 +968,7 @@ void TCalPanel::showEvent(QShowEvent* event) {
     xLine->setFocus();
     if (shownOnce_) return;
     shownOnce_ = true;
+    QTimer::singleShot(0, this, &TCalPanel::BuildConstantsMenu);
     if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
         QTimer::singleShot(0, this, [this] {
             windows_.Errors().Show_Text("Error finding or loading font files");
@@ -1183,6 +1190,80 @@ void TCalPanel::ClearAllCommand() {
 void TCalPanel::ShowHelp(const QString& topic) {
     if (help_ == nullptr) help_ = new THelpWindow(helpFolders_, this);
     help_->ShowTopic(topic);
+}
+
+// ---- Dialogs, unit conversion and physical constants ---------------------------
+
+void TCalPanel::BuildDialogs() {
+    hintSwitch_ = new THintSwitch(this);
+    convPanel_ = new TConvPanel(ReferenceFilePath(kUnitsFileName), windows_.Errors(), this);
+    setPanel_ = new TSetPanel(windows_.Sounds(), this);
+    userBox_ = new TUserBox(windows_.Sounds(), windows_.Errors(), this);
+    connect(setPanel_, &TSetPanel::settingsChanged, this, &TCalPanel::ApplyProgramSettings);
+    connect(mSettings, &QAction::triggered, this, &TCalPanel::OpenPreferences);
+    connect(xConvert, &QPushButton::clicked, this, &TCalPanel::ConvertResult);
+
+    pConstMenu = new QMenu(this);
+    pConstMenu->setObjectName(QStringLiteral("pConstMenu"));
+}
+
+void TCalPanel::BuildConstantsMenu() {
+    if (constantsBuilt_) return;
+    constantsBuilt_ = true;
+    ErrorWindowSink sink(windows_.Errors());
+    constants_ = LoadConstants(ReferenceFilePath(kConstantsFileName), sink);
+    const std::vector<std::string> captions = constants_.MenuCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        QAction* action = pConstMenu->addAction(EngineToDisplay(captions[i]));
+        connect(action, &QAction::triggered, this,
+                [this, position = static_cast<int>(i)] { PickConstant(position); });
+    }
+}
+
+void TCalPanel::PickConstant(int menuPosition) {
+    const std::optional<Real> value = constants_.PickConstant(menuPosition);
+    if (value) ShowResult(tk::kT, *value, false);
+    xLine->setFocus();
+}
+
+void TCalPanel::ConvertResult() {
+    if (!model_.ResultShowing() || !work_.vars.IsDefined(tk::kT)) return;
+    Real value = work_.vars.Get(tk::kT);
+    windows_.Sounds().Play(Sound::Input);
+    if (convPanel_->Convert(value)) ShowResult(work_.calc.ResultVariable(), value, true);
+    xLine->setFocus();
+}
+
+void TCalPanel::OpenPreferences() {
+    // The window's own settings are the ones in force.
+    qc::Settings settings = programSettings_;
+    settings.full = settings_.full;
+    settings.warnings = settings_.warnings;
+    settings.scroll = settings_.scroll;
+    settings.miniTop = settings_.miniTop;
+    settings.autoPrepend = settings_.autoPrepend;
+    settings.sound = settings_.sound;
+    settings.thickMono = settings_.thickMono;
+    Layout layout = CurrentLayout();
+    setPanel_->Open(settings, layout);
+    xLine->setFocus();
+}
+
+void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout) {
+    programSettings_ = settings;
+    ApplyProportionalFont(settings);
+    hintSwitch_->SetHints(settings.hints);
+    if (layout != CurrentLayout()) SetLayout(layout);
+    WindowSettings window = settings_;
+    window.full = settings.full;
+    window.warnings = settings.warnings;
+    window.scroll = settings.scroll;
+    window.miniTop = settings.miniTop;
+    window.autoPrepend = settings.autoPrepend;
+    window.sound = settings.sound;
+    window.thickMono = settings.thickMono;
+    ApplySettings(window);
+    emit settingsChanged(programSettings_);
 }
 
 }  // namespace qc

@@ -13,9 +13,11 @@
 #include <string>
 
 #include "engine/qc_vars.h"
+#include "refdata/Qc_Const.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
 #include "ui/Qc_status.h"
+#include "ui/Qc_init.h"
 
 class QAction;
 class QFrame;
@@ -28,6 +30,10 @@ namespace qc {
 
 class MessageWindows;
 class THelpWindow;
+class TConvPanel;
+class THintSwitch;
+class TSetPanel;
+class TUserBox;
 class TClickPanel;
 class TExprEdit;
 class TUpDown;
@@ -151,6 +157,46 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QString ResultShown() const { return resultShown_; }
     bool LineFlashing() const;
     bool ResultFlashing() const;
+
+    // ---- Dialogs, unit conversion and physical constants ----
+    // The settings record as the preferences dialog edits it; the window's
+    // own settings and layout are the ones in force.
+    const qc::Settings& ProgramSettings() const { return programSettings_; }
+    // Applies a settings record and a layout at once (fonts of every window,
+    // hints, frame, layout, sounds, line options), then tells the others
+    // (tray, tool windows) through settingsChanged.
+    void ApplyProgramSettings(const qc::Settings& settings, Layout layout);
+    // "&Preferences...": the preferences dialog, applied on OK.
+    void OpenPreferences();
+    // xConvert: the unit conversion of t, shown as the new result.
+    void ConvertResult();
+    // An item of the constants menu: its value into t, without sound.
+    void PickConstant(int menuPosition);
+    // The "Physical" popup menu, filled at the first showing.
+    QMenu* ConstantsMenu() const { return pConstMenu; }
+    QPushButton* ConvertButton() const { return xConvert; }
+    TConvPanel& ConvPanel() { return *convPanel_; }
+    TSetPanel& SetPanel() { return *setPanel_; }
+    TUserBox& UserBox() { return *userBox_; }
+
+  signals:
+    void settingsChanged(const qc::Settings& settings);
+
+  private:
+    void BuildDialogs();
+    void BuildConstantsMenu();
+
+    qc::Settings programSettings_;
+    ConstantTable constants_;
+    bool constantsBuilt_ = false;
+    // Owned by the window as their parent.
+    TConvPanel* convPanel_ = nullptr;
+    TSetPanel* setPanel_ = nullptr;
+    TUserBox* userBox_ = nullptr;
+    THintSwitch* hintSwitch_ = nullptr;
+    QMenu* pConstMenu = nullptr;
+    QAction* mSettings = nullptr;
+    // ---- end of dialogs ----
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
