@@ -21,6 +21,8 @@
 #include "numeric/D_Format.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
+#include "ui/Qc_Pads.h"
+#include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
@@ -325,6 +327,11 @@ void TCalPanel::BuildControls() {
         connect(book, &QTabWidget::tabBarClicked, this, [this] { xLine->setFocus(); });
     }
 
+    // ---- Pads and variable pages: built into the regions above ----
+    pads_ = new TCalPads(*this, windows_, *xdPanel, *xoPanel, *xFunBook);
+    varPages_ = new TVarPages(*this, windows_, *xVarBook);
+    // ---- end of pads and variable pages ----
+
     // The drag bar under the controls, and the corner that minimizes.
     xBevel = new QFrame(body);
     xBevel->setObjectName(QStringLiteral("xBevel"));
@@ -404,6 +411,7 @@ void TCalPanel::ApplyFonts() {
         button->setFixedWidth(text + 14);
     }
     xUpDown->setFixedSize(height * 2 / 3, height);
+    varPages_->SetListFont(settings_.thickMono);
 
     // Region sizes in button cells of the proportional font.
     const QFontMetrics cell(font());
@@ -478,6 +486,8 @@ void TCalPanel::SetLayout(Layout layout) {
     mGraphOptions->setVisible(advanced);
     mReseed->setVisible(advanced);
     mShowTime->setVisible(advanced && mShowTime->isEnabled());
+    pads_->SetLayout(layout);
+    varPages_->SetLayout(layout);
     ApplyFrame();
     FixSize();
     if (wasVisible) show();
@@ -565,6 +575,8 @@ void TCalPanel::RefreshAll() {
     RefreshDegreeCaption();
     PushEdit();
     RefreshResult();
+    pads_->RefreshUserButtons();
+    varPages_->Refresh();
 }
 
 void TCalPanel::RefreshResult() {
@@ -584,10 +596,12 @@ void TCalPanel::RefreshDegreeCaption() {
 
 void TCalPanel::VariablesCleared() {
     RefreshResult();
+    varPages_->VariablesCleared();
 }
 
-void TCalPanel::VariableSet(int) {
+void TCalPanel::VariableSet(int code) {
     RefreshResult();
+    varPages_->VariableSet(code);
 }
 
 // ---- Flash ------------------------------------------------------------------
@@ -629,6 +643,8 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
     if (type == QEvent::Wheel) {
         // The wheel scrolls the shown variable list and nothing else.
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) varPages_->ScrollShownList(delta > 0 ? -1 : 1);
         event->accept();
         return true;
     }
@@ -726,9 +742,13 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::TypePi:
             TypeSpecial(*SpecialCharacterOf(action));
             break;
-        case KeyAction::HideGraph:
         case KeyAction::ScrollListUp:
+            varPages_->ScrollShownList(-1);
+            break;
         case KeyAction::ScrollListDown:
+            varPages_->ScrollShownList(1);
+            break;
+        case KeyAction::HideGraph:
         case KeyAction::Help:
         case KeyAction::Consume:
         case KeyAction::PassOn:
