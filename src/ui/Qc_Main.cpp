@@ -202,6 +202,9 @@ TCalPanel::~TCalPanel() {
     // The widgets outlive the workspace while the base class tears them down.
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
+    // The pads and pages go first: they read the workspace and the controls.
+    delete varPages_;
+    delete pads_;
 }
 
 // ---- Building ------------------------------------------------------------
