@@ -267,6 +267,26 @@ TEST_F(PadsWindow, ButtonsOfAVariablePageWorkOnlyWhileItIsShown) {
     EXPECT_TRUE(Pads().UserCommandButton(UserCommand::Define)->isEnabled());
 }
 
+TEST_F(PadsWindow, AcceleratorsReachOnlyTheShownPage) {
+    // A button's accelerator clicks it after a short press animation.
+    auto asked = [this](qsizetype count) {
+        return QTest::qWaitFor([&] { return guard->questions.size() >= count; }, 2000);
+    };
+    Vars().Set(tk::kV1, 1);
+    VariablePage(3);
+    guard->SetAnswer("No");
+    Key(Qt::Key_Z, Qt::AltModifier);
+    ASSERT_TRUE(asked(1));
+    VariablePage(2);
+    QApplication::setActiveWindow(panel.get());  // the question had it
+    Key(Qt::Key_Z, Qt::AltModifier);
+    ASSERT_TRUE(asked(2));
+    EXPECT_EQ(guard->questions,
+              (QStringList{"Clear arguments v1..v9 ?", "Clear statistical parameters?"}));
+    EXPECT_TRUE(Vars().IsDefined(tk::kV1));
+    EXPECT_EQ(LineText(), "");
+}
+
 // ---- User functions ---------------------------------------------------------------------
 
 TEST_F(PadsWindow, DefineTakesTheLineAsBodyUnderTheTypedName) {
