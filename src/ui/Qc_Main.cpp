@@ -29,6 +29,8 @@
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/Qc_Settp.h"
+#include "ui/Qc_Pads.h"
+#include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
@@ -263,6 +265,9 @@ TCalPanel::~TCalPanel() {
     // The widgets outlive the workspace while the base class tears them down.
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
+    // The pads and pages go first: they read the workspace and the controls.
+    delete varPages_;
+    delete pads_;
 }
 
 // ---- Building ------------------------------------------------------------
@@ -388,6 +393,11 @@ void TCalPanel::BuildControls() {
         connect(book, &QTabWidget::tabBarClicked, this, [this] { xLine->setFocus(); });
     }
 
+    // ---- Pads and variable pages: built into the regions above ----
+    pads_ = new TCalPads(*this, windows_, *xdPanel, *xoPanel, *xFunBook);
+    varPages_ = new TVarPages(*this, windows_, *xVarBook);
+    // ---- end of pads and variable pages ----
+
     // The drag bar under the controls, and the corner that minimizes.
     xBevel = new QFrame(body);
     xBevel->setObjectName(QStringLiteral("xBevel"));
@@ -473,6 +483,7 @@ void TCalPanel::ApplyFonts() {
         button->setFixedWidth(text + 14);
     }
     xUpDown->setFixedSize(height * 2 / 3, height);
+    varPages_->SetListFont(settings_.thickMono);
 
     // Region sizes in button cells of the proportional font.
     const QFontMetrics cell(font());
@@ -553,6 +564,8 @@ void TCalPanel::SetLayout(Layout layout) {
     mGraphOptions->setVisible(advanced);
     mReseed->setVisible(advanced);
     mShowTime->setVisible(advanced && mShowTime->isEnabled());
+    pads_->SetLayout(layout);
+    varPages_->SetLayout(layout);
     ApplyFrame();
     FixSize();
     if (wasVisible) show();
@@ -640,6 +653,8 @@ void TCalPanel::RefreshAll() {
     RefreshDegreeCaption();
     PushEdit();
     RefreshResult();
+    pads_->RefreshUserButtons();
+    varPages_->Refresh();
 }
 
 void TCalPanel::RefreshResult() {
@@ -660,10 +675,12 @@ void TCalPanel::RefreshDegreeCaption() {
 
 void TCalPanel::VariablesCleared() {
     RefreshResult();
+    varPages_->VariablesCleared();
 }
 
-void TCalPanel::VariableSet(int) {
+void TCalPanel::VariableSet(int code) {
     RefreshResult();
+    varPages_->VariableSet(code);
 }
 
 // ---- Flash ------------------------------------------------------------------
@@ -706,6 +723,8 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
     if (type == QEvent::Wheel) {
         // The wheel scrolls the shown variable list and nothing else.
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) varPages_->ScrollShownList(delta > 0 ? -1 : 1);
         event->accept();
         return true;
     }
@@ -807,9 +826,13 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::Help:
             ShowHelp(QString::fromLatin1(kMainWindowTopic));
             break;
-        case KeyAction::HideGraph:
         case KeyAction::ScrollListUp:
+            varPages_->ScrollShownList(-1);
+            break;
         case KeyAction::ScrollListDown:
+            varPages_->ScrollShownList(1);
+            break;
+        case KeyAction::HideGraph:
         case KeyAction::Consume:
         case KeyAction::PassOn:
             break;

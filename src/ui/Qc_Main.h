@@ -34,9 +34,11 @@ class TConvPanel;
 class THintSwitch;
 class TSetPanel;
 class TUserBox;
+class TCalPads;
 class TClickPanel;
 class TExprEdit;
 class TUpDown;
+class TVarPages;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -131,6 +133,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void RecallLine();
     // Redraws line number, degree caption, line, output variable and result.
     void RefreshAll();
+    // The variable menu xvSelect in a mode, opened below a control.
+    void OpenVariableMenu(VariableMenuMode mode, QWidget* control);
 
     // VarsListener.
     void VariablesCleared() override;
@@ -153,6 +157,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QMenu* MainPopup() const { return MainPopUp; }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* HelpMenu() const { return helpMenu_; }
+    TCalPads* Pads() const { return pads_; }
+    TVarPages* VarPages() const { return varPages_; }
     // The result panel text as shown (display text).
     QString ResultShown() const { return resultShown_; }
     bool LineFlashing() const;
@@ -230,7 +236,6 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void Perform(KeyAction action);
     void TypeSpecial(char c);
 
-    void OpenVariableMenu(VariableMenuMode mode, QWidget* control);
     void ChooseVariable(VariableMenuMode mode, int code);
     void OpenFormatMenu();
     void OpenDegreeMenu();
@@ -286,6 +291,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QFrame* xIconizer = nullptr;
     QWidget* padsRow_ = nullptr;
     QWidget* commandsRow_ = nullptr;
+    // The pads and the variable pages in the regions above.
+    TCalPads* pads_ = nullptr;
+    TVarPages* varPages_ = nullptr;
     QTimer xTim;
     QTimer xMousTim;
     QPointer<QWidget> pendingClick_;
