@@ -1228,6 +1228,11 @@ void TCalPanel::BuildDialogs() {
 
     pConstMenu = new QMenu(this);
     pConstMenu->setObjectName(QStringLiteral("pConstMenu"));
+
+    // The User page's Define and Name ask through the user-function dialog.
+    pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {
+        return userBox_->Open(name, description);
+    });
 }
 
 void TCalPanel::BuildConstantsMenu() {
@@ -1235,6 +1240,7 @@ void TCalPanel::BuildConstantsMenu() {
     constantsBuilt_ = true;
     ErrorWindowSink sink(windows_.Errors());
     constants_ = LoadConstants(ReferenceFilePath(kConstantsFileName), sink);
+    pads_->SetConstants(constants_);
     const std::vector<std::string> captions = constants_.MenuCaptions();
     for (std::size_t i = 0; i < captions.size(); ++i) {
         QAction* action = pConstMenu->addAction(EngineToDisplay(captions[i]));

@@ -6,6 +6,7 @@
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_inbox.h"
+#include "ui/qc_userbox.h"
 #include "ui/qc_widgets_qt.h"
 #include "window_fixture.h"
 
@@ -37,6 +38,9 @@ class PadsWindow : public WindowTest {
                 box->Edit().setText(text);
                 box->Edit().setModified(true);
                 QTest::keyClick(&box->Edit(), Qt::Key_Return);
+            } else if (auto* userBox = qobject_cast<TUserBox*>(&dialog)) {
+                userBox->NameEdit()->setText(text);
+                QTest::keyClick(userBox, Qt::Key_Return);
             } else {
                 dialog.reject();
             }
