@@ -1,4 +1,4 @@
-// An expression line as typed: in a fresh calculator, in both angle modes, it
+// An expression line as typed: in a cleared calculator, in both angle modes, it
 // compiles and evaluates or fails with an Error and nothing else; a failed
 // line keeps its cursor within its text; a line that evaluated shows a text
 // that reads again to itself; its result shows in every display format. The
@@ -19,6 +19,7 @@
 #include "numeric/D_Error.h"
 #include "numeric/D_Format.h"
 #include "ui/Qc_Workspace.h"
+#include "ui/Qc_status.h"
 
 namespace qc::fuzz {
 namespace {
@@ -216,8 +217,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QuietFloatingPoint quiet;
     const std::string text = InputText(data, size);
     const int cursor = static_cast<int>(InputHash({data, size}) % (size + 1));
+    // One workspace for the run, cleared for each input as "Clear all" does:
+    // making one takes far longer than an evaluation.
+    static Workspace work;
     for (const bool degrees : {false, true}) {
-        Workspace work;
+        ClearAll(work, nullptr);
         work.calc.SetDegreeMode(degrees);
         SetUpValues(work);
         CheckLine(work, text, cursor);

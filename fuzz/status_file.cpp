@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string input = folder.File("input.qnc");
     WriteWholeFile(input, InputText(data, size));
-    Workspace work;
+    // Every load clears the workspace first; making one takes longer.
+    static Workspace work;
     CarriedPicture picture;
     try {
         LoadStatus(work, input, &picture);
