@@ -13,8 +13,10 @@ namespace {
 // A number of the file: the calculator's number syntax, below 1E999 in
 // magnitude; "?" (the undefined value) is no number here.
 Real ReadNumber(const std::string& text) {
-    if (text == "?") throw Error("Illegal constant");
-    return Parse(text);
+    // Parse also reads "?" among control characters as the undefined value.
+    const Real value = Parse(text);
+    if (IsBadValue(value)) throw Error("Illegal constant");
+    return value;
 }
 
 }  // namespace

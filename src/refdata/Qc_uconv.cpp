@@ -5,13 +5,12 @@
 #include <stdexcept>
 
 #include "numeric/D_Error.h"
-#include "numeric/D_String.h"
 #include "numeric/D_Format.h"
+#include "numeric/D_String.h"
 #include "ui/w_inifil.h"
 
 namespace qc {
 namespace {
-
 
 // The words of a value separated by runs of blanks; only the first three
 // matter, so no more are collected.
@@ -33,8 +32,10 @@ std::vector<std::string> FirstWords(const std::string& value) {
 // A number of the file: the calculator's number syntax, below 1E999 in
 // magnitude; "?" (the undefined value) is no number here.
 Real ReadNumber(const std::string& text) {
-    if (text == "?") throw Error("Illegal constant");
-    return Parse(text);
+    // Parse also reads "?" among control characters as the undefined value.
+    const Real value = Parse(text);
+    if (IsBadValue(value)) throw Error("Illegal constant");
+    return value;
 }
 
 // Reads one unit's value as factor and offset; raises the message the user

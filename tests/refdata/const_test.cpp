@@ -60,5 +60,15 @@ TEST(ReadConstantsTest, ValuesOutsideTheCalculatorsNumbersAreRejected) {
               (Messages{"Illegal constant", "Value too large", "Error reading c.ini"}));
 }
 
+TEST(ReadConstantsTest, UndefinedValueAmongControlCharactersIsRejected) {
+    MessageList sink;
+    const ConstantTable table = ReadConstants(
+        IniFile::FromText(std::string("[Constants]\nnul = ?\0\0\ntab = \x01?\x02\n", 32)), "c.ini",
+        sink);
+    EXPECT_TRUE(table.Entries().empty());
+    EXPECT_EQ(sink.Messages(),
+              (Messages{"Illegal constant", "Illegal constant", "Error reading c.ini"}));
+}
+
 }  // namespace
 }  // namespace qc

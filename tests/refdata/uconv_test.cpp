@@ -74,6 +74,16 @@ TEST(ReadUnitsTest, ValueIsLookedUpUnderTheKeyAsWritten) {
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// The undefined value is no factor or offset, however the file pads it.
+TEST(ReadUnitsTest, UndefinedValueAmongControlCharactersIsRejected) {
+    MessageList sink;
+    const UnitTable table =
+        ReadText(std::string("[Length]\nm = 1\nnul = ?\0\0\noffset = 1 \x01?\n", 39), sink);
+    EXPECT_EQ(Names(table.Units(1)), std::vector<std::string>{"m"});
+    EXPECT_EQ(sink.Messages(),
+              (Messages{"Illegal constant", "Illegal constant", "Errors reading units.ini"}));
+}
+
 TEST(ReadUnitsTest, ZeroFactorStartsANewCategory) {
     MessageList sink;
     const UnitTable table = ReadText(

@@ -1,0 +1,233 @@
+// An expression line as typed: in a cleared calculator, in both angle modes, it
+// compiles and evaluates or fails with an Error and nothing else; a failed
+// line keeps its cursor within its text; a line that evaluated shows a text
+// that reads again to itself; its result shows in every display format. The
+// same line as a user function, and as the f(t) of the numerical tools, is
+// called with several arguments, and a value computed from an earlier
+// evaluation's cached nodes is the value a fresh evaluation gives.
+#include <cfenv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/Qc_Expr.h"
+#include "engine/Qc_library.h"
+#include "engine/Qc_token.h"
+#include "fuzz_check.h"
+#include "numeric/D_Error.h"
+#include "numeric/D_Format.h"
+#include "ui/Qc_Workspace.h"
+#include "ui/Qc_status.h"
+
+namespace qc::fuzz {
+namespace {
+
+// The values of the calculator: some variables set, so that lines get past
+// binding, and some not, so that "Variable @ not set" is reached too.
+void SetUpValues(Workspace& work) {
+    static constexpr Real kLetterValues[] = {2.0L,  -3.0L, 0.1L,  1E300L, 1E-300L, 0.0L,
+                                             -0.5L, 7.0L,  1E18L, 0.75L,  -1E-10L, 45.0L};
+    int k = 0;
+    for (int code = tk::kVarA; code <= tk::kVarZ; code += 2)
+        work.vars.Set(code, kLetterValues[k++ % std::size(kLetterValues)]);
+    work.vars.Set(tk::kT, 0.5L);
+    for (int code = tk::kV1; code <= tk::kV9; ++code)
+        work.vars.Set(code, static_cast<Real>(code - tk::kV1) - 2.5L);
+    work.vars.Set(tk::kA0, 1.0L);
+    work.vars.Set(tk::kA0 + 1, -2.0L);
+    work.data.SetMode(BufMode::XY, true);
+    for (int i = 1; i <= 5; ++i)
+        work.data.Append(static_cast<Real>(i), static_cast<Real>(i * i) - 3.0L);
+}
+
+// Only qc::Error may leave the engine.
+template <typename Action>
+std::optional<std::string> Failure(Action&& action) {
+    try {
+        action();
+        return std::nullopt;
+    } catch (const Error& e) {
+        return std::string(e.what());
+    } catch (const std::exception& e) {
+        Fail("only Error leaves the engine", e.what());
+    } catch (...) {
+        Fail("only Error leaves the engine");
+    }
+}
+
+void CheckFormats(Real x) {
+    for (int mode = kDefault; mode <= kHrsMinSec; ++mode) {
+        for (const DisplayFormat f : {DisplayFormat{mode, 26, 18}, DisplayFormat{mode, 19, 15},
+                                      DisplayFormat{mode, 8, 3}}) {
+            std::string text;
+            const auto failure = Failure([&] { text = Format(f, x); });
+            Require(failure.has_value() || !text.empty(), "a format gives some text");
+        }
+    }
+    std::string compact;
+    Failure([&] { compact = Compact(0, x); });
+}
+
+bool SameBits(Real a, Real b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// A value or the message of the failure.
+using Outcome = std::variant<Real, std::string>;
+
+bool SameOutcome(const Outcome& a, const Outcome& b) {
+    if (a.index() != b.index()) return false;
+    if (const Real* x = std::get_if<Real>(&a)) return SameBits(*x, std::get<Real>(b));
+    return std::get<std::string>(a) == std::get<std::string>(b);
+}
+
+Outcome FtAt(Real t) {
+    Real y = 0;
+    if (auto failure = Failure([&] { y = slot::Ft(t); })) return *failure;
+    return y;
+}
+
+bool HasRandomDraw(const CompiledBlock& block) {
+    return block.HasCode(tk::kRan) || block.HasCode(tk::kRgau) || block.HasCode(tk::kRpoi) ||
+           block.HasCode(tk::kRgam) || block.HasCode(tk::kUserFirst);
+}
+
+// Evaluates the line as typed; on success, its canonical text evaluates to
+// the same text.
+void CheckLine(Workspace& work, const std::string& text, int cursor) {
+    Expression& line = work.calc.CurrentLine();
+    line.LoadText(text, cursor);
+    Real x = 0;
+    const auto failure = Failure([&] { x = line.EvaluateLine(tk::kT, work.calc.Env()); });
+    const std::string shown = line.Text();
+    Require(line.Cursor() <= static_cast<int>(shown.size()), "the cursor stays within the text",
+            shown);
+    if (failure) return;
+    Require(shown.size() < kMaxLineLength, "a compiled line is shorter than its limit", shown);
+    work.calc.StoreResult(line.OutputVariable(), x);
+    CheckFormats(x);
+
+    Expression again;
+    again.LoadText(shown, 0);
+    const auto second = Failure([&] { again.Compile(); });
+    Require(!second.has_value(), "a line's own text compiles", shown);
+    Require(again.Text() == shown, "a line's own text reads to itself", shown);
+}
+
+// The line as the f(t) of the numerical tools: a value worked out from the
+// cached nodes of an earlier argument is the value of a fresh evaluation.
+void CheckSlot(Workspace& work, const std::string& text) {
+    Expression line;
+    line.LoadText(text, 0);
+    if (Failure([&] { slot::PrepareFt(line, false, work.calc.Env()); })) return;
+    if (HasRandomDraw(slot::Block())) {
+        for (const Real t : {0.0L, 1.5L})
+            FtAt(t);
+        return;
+    }
+    constexpr Real kArguments[] = {0.0L, 1.5L, -2.25L, 1E10L, 0.5L};
+    Outcome incremental[std::size(kArguments)];
+    for (std::size_t i = 0; i < std::size(kArguments); ++i)
+        incremental[i] = FtAt(kArguments[i]);
+    for (std::size_t i = 0; i < std::size(kArguments); ++i) {
+        Expression fresh;
+        fresh.LoadText(text, 0);
+        if (Failure([&] { slot::PrepareFt(fresh, false, work.calc.Env()); })) {
+            Fail("a line prepares again", text);
+        }
+        Require(SameOutcome(FtAt(kArguments[i]), incremental[i]),
+                "f(t) from cached nodes equals a fresh evaluation", text);
+    }
+    Failure([&] {
+        Expression pair;
+        pair.LoadText(text, 0);
+        slot::PrepareFt1t2(pair, work.calc.Env());
+        slot::Ft1t2(0.25L, -4.0L);
+        slot::Ft1t2(3.0L, -4.0L);
+    });
+}
+
+// The line as user function "fz", called by a line and by another function.
+void CheckUserFunction(Workspace& work, const std::string& text) {
+    CalcState& calc = work.calc;
+    calc.NameUserFunction(1, "fz", "fuzzed");
+    calc.CurrentLine().LoadText(text, 0);
+    if (Failure([&] { calc.DefineUserFunction(1); })) {
+        Require(calc.UserFunction(1).kind == 0, "a refused definition leaves the slot as it was");
+        return;
+    }
+    const int kind = calc.UserFunction(1).kind;
+    Require(kind >= 1 && kind <= 4, "a defined function takes 1 to 4 arguments");
+    static const char* const kCalls[] = {"", "fz(0.5)", "fz(0.5,2)", "fz(0.5,2,-1)",
+                                         "fz(0.5,2,-1,3)"};
+    static const char* const kBodies[] = {"", "fz(t)*2+fz(t^2)", "fz(t,t+1)-t", "fz(t,1,t)",
+                                          "fz(1,t,t,2)"};
+    const auto evaluate = [&](const std::string& call) {
+        Failure([&] {
+            Expression& line = calc.CurrentLine();
+            line.LoadText(call, 0);
+            const Real y = line.EvaluateLine(0, calc.Env());
+            calc.StoreResult(line.OutputVariable(), y);
+        });
+    };
+    evaluate(kCalls[kind]);
+    calc.NameUserFunction(2, "gw", "");
+    calc.CurrentLine().LoadText(kBodies[kind], 0);
+    if (!Failure([&] { calc.DefineUserFunction(2); })) {
+        evaluate("gw(1.5)+gw(-1)");
+        Failure([&] {
+            Expression line;
+            line.LoadText("gw(t)", 0);
+            slot::PrepareFt(line, true, calc.Env());
+            slot::Ft(0.125L);
+            slot::Ft(-8.0L);
+        });
+    }
+    // A function that another one calls cannot go.
+    Require(
+        Failure([&] { calc.KillUserFunction(1); }).has_value() == (calc.UserFunction(2).kind != 0),
+        "a called function is kept");
+}
+
+// The evaluator leaves floating-point flags behind; each input starts clean.
+class QuietFloatingPoint {
+  public:
+    QuietFloatingPoint() { std::feholdexcept(&saved_); }
+    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
+    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
+    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
+
+  private:
+    std::fenv_t saved_;
+};
+
+}  // namespace
+}  // namespace qc::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qc::RegisterLibraryFunctions();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace qc;
+    using namespace qc::fuzz;
+    const QuietFloatingPoint quiet;
+    const std::string text = InputText(data, size);
+    const int cursor = static_cast<int>(InputHash({data, size}) % (size + 1));
+    // One workspace for the run, cleared for each input as "Clear all" does:
+    // making one takes far longer than an evaluation.
+    static Workspace work;
+    for (const bool degrees : {false, true}) {
+        ClearAll(work, nullptr);
+        work.calc.SetDegreeMode(degrees);
+        SetUpValues(work);
+        CheckLine(work, text, cursor);
+        CheckSlot(work, text);
+        CheckUserFunction(work, text);
+    }
+    SetDegreeMode(false);
+    return 0;
+}
