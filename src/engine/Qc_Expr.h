@@ -157,7 +157,10 @@ class CompiledBlock {
     };
     void BuildProgram();
     Real RunFast(const Params& p, bool fromStore, bool nested);
-    Real RunProgram();
+    bool CopyParameters(const Params& p, bool fromStore);
+    Real RunProgram(bool nested);
+    Real FinishProgram(Real r, bool nested);
+    Real ProgramFailed(bool nested);
     void EnsureEvaluated(int node);
     CompiledBlock* EnterBody(CompiledBlock& caller, const Instr& in);
     Real RecheckAfterFast();
