@@ -205,6 +205,7 @@ class CompiledBlock {
     // The bindings of the user function bodies inlined into the program.
     static constexpr int kMaxInlined = 32;
     std::array<std::uint32_t, kMaxInlined> inlineStamps_{};
+    std::array<std::array<std::uint8_t, 4>, kMaxInlined> inlineArguments_{};  // caller's nodes
     int inlineCount_ = 0;
     std::uint32_t bindStamp_ = 0;  // different for every binding
     bool programReady_ = false;

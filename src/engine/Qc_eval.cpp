@@ -568,13 +568,13 @@ namespace {
 [[gnu::noinline]] CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
     Usr_Fun& fun = caller.env_.functions[in.b];
     CompiledBlock& body = fun.body;
-    if (fun.kind == 0 || !body.bound_ || !body.settled_ || body.bindStamp_ != inlineStamps_[in.a]) {
+    if (body.bindStamp_ != inlineStamps_[in.a] || !body.settled_ || !body.bound_ || fun.kind == 0) {
         return nullptr;
     }
-    const Step& step = caller.order_[static_cast<std::size_t>(caller.lastStep_[in.node] - 1)];
+    const auto& arguments = inlineArguments_[in.a];
     for (int k = 0; k < body.fastParamCount_; ++k) {
         const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
-        const int argument = step.arg[fp.source];
+        const int argument = arguments[fp.source];
         CopyReal(body.nodes_[fp.node].value,
                  argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
     }
@@ -770,32 +770,204 @@ namespace {
             case fast::kPowN:
                 acc = SmallPower(acc, in.n);
                 break;
-            case fast::kNeg:
-                acc = -acc;
+            case fast::kNeg: {
+                const Real x = acc;
+                acc = -x;
                 break;
-            case fast::kSqrt:
-                acc = std::sqrt(acc);
+            }
+            case fast::kNeg + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = -x;
                 break;
-            case fast::kAbs:
-                acc = std::fabs(acc);
+            }
+            case fast::kNeg + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = -x;
                 break;
-            case fast::kExp:
-                if (NotFinite(acc)) fail(in);
-                acc = std::exp(acc);
+            }
+            case fast::kNeg + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = -x;
                 break;
-            case fast::kLn:
-                acc = std::log(acc);
+            }
+            case fast::kNeg + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = -x;
                 break;
+            }
+            case fast::kSqrt: {
+                const Real x = acc;
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kAbs: {
+                const Real x = acc;
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kExp: {
+                const Real x = acc;
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kLn: {
+                const Real x = acc;
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::log(x);
+                break;
+            }
             case fast::kSin: {
+                const Real x = acc;
                 const bool degrees = DegreeMode();
                 degreesUsed_ = degrees;
-                acc = TrigResult(std::sin(degrees ? acc * kDegToRad : acc));
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
                 break;
             }
             case fast::kCos: {
+                const Real x = acc;
                 const bool degrees = DegreeMode();
                 degreesUsed_ = degrees;
-                acc = TrigResult(std::cos(degrees ? acc * kDegToRad : acc));
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
                 break;
             }
             case fast::kStore:
