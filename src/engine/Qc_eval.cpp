@@ -251,6 +251,9 @@ void CompiledBlock::PrepareParameters() {
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
     }
     programReady_ = false;
+    programSize_ = 0;
+    keptCount_ = 0;
+    kept_.fill(false);
     stale_ = false;
 }
 

@@ -373,7 +373,7 @@ void CompiledBlock::BuildProgram() {
                 return false;
             }
             CompiledBlock& body = source.env_.functions[code - tk::kUserFirst].body;
-            if (!body.bound_ || !body.settled_ || body.count_ == 0) return false;
+            if (!body.bound_ || !body.settled_ || !body.programReady_) return false;
             for (int k = 0; k < body.fastParamCount_; ++k) {
                 if (body.fastParams_[static_cast<std::size_t>(k)].source >= 4) return false;
             }
