@@ -157,7 +157,10 @@ class CompiledBlock {
     };
     void BuildProgram();
     Real RunFast(const Params& p, bool fromStore, bool nested);
-    Real RunProgram();
+    bool CopyParameters(const Params& p, bool fromStore);
+    Real RunProgram(bool nested);
+    Real FinishProgram(Real r, bool nested);
+    Real ProgramFailed(bool nested);
     void EnsureEvaluated(int node);
     CompiledBlock* EnterBody(CompiledBlock& caller, const Instr& in);
     Real RecheckAfterFast();
@@ -202,6 +205,7 @@ class CompiledBlock {
     // The bindings of the user function bodies inlined into the program.
     static constexpr int kMaxInlined = 32;
     std::array<std::uint32_t, kMaxInlined> inlineStamps_{};
+    std::array<std::array<std::uint8_t, 4>, kMaxInlined> inlineArguments_{};  // caller's nodes
     int inlineCount_ = 0;
     std::uint32_t bindStamp_ = 0;  // different for every binding
     bool programReady_ = false;

@@ -57,6 +57,12 @@ struct RecheckNeeded {};
 
 const Real kZero = 0;
 
+// A magnitude far inside the range of results, tested with constants that
+// load fast; the exact limits 1E999 and 1E-999 apply outside it.
+[[gnu::always_inline]] inline bool InPlainRange(Real m) {
+    return m < 1e300 && (m > 1e-300 || m == 0);
+}
+
 // Set when an evaluation ran a computation whose exception flags only the
 // outermost evaluation's test finds (see RunFastProgram).
 bool flagTestPending = false;
@@ -245,6 +251,9 @@ void CompiledBlock::PrepareParameters() {
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
     }
     programReady_ = false;
+    programSize_ = 0;
+    keptCount_ = 0;
+    kept_.fill(false);
     stale_ = false;
 }
 
@@ -556,12 +565,41 @@ namespace {
     return Compute<false>(step, degrees);
 }
 
+// The body of the user function that an inlined call (at node in.node of the
+// caller) runs, with the arguments passed, or null when the function is no
+// longer the one inlined or its body has not been evaluated since binding.
+[[gnu::noinline]] CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
+    Usr_Fun& fun = caller.env_.functions[in.b];
+    CompiledBlock& body = fun.body;
+    if (body.bindStamp_ != inlineStamps_[in.a] || !body.settled_ || !body.bound_ || fun.kind == 0) {
+        return nullptr;
+    }
+    const auto& arguments = inlineArguments_[in.a];
+    for (int k = 0; k < body.fastParamCount_; ++k) {
+        const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
+        const int argument = arguments[fp.source];
+        CopyReal(body.nodes_[fp.node].value,
+                 argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
+    }
+    for (int k = 0; k < body.keptCount_; ++k) {
+        body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    body.stale_ = true;
+    body.degreesUsed_ = DegreeMode();
+    return &body;
+}
+
 // The operations of the program raise an exception flag exactly when they
 // make an infinity or a NaN from finite values, and such a value stays one
 // through every later operation except a few: it is looked for where it could
 // vanish (divisors, powers, exp, conditions, operands stored for a step) and
 // in the result. The program starts from finite values only.
-[[gnu::noinline]] Real CompiledBlock::RunProgram() {
+[[gnu::noinline]] Real CompiledBlock::RunProgram(bool nested) {
+    for (int k = 0; k < keptCount_; ++k) {
+        nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+    }
+    stale_ = true;
+    if (!nested) flagTestPending = false;
     CompiledBlock* context = this;  // whose nodes the instructions read
     Node* v = nodes_.data();
     std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
@@ -735,32 +773,204 @@ namespace {
             case fast::kPowN:
                 acc = SmallPower(acc, in.n);
                 break;
-            case fast::kNeg:
-                acc = -acc;
+            case fast::kNeg: {
+                const Real x = acc;
+                acc = -x;
                 break;
-            case fast::kSqrt:
-                acc = std::sqrt(acc);
+            }
+            case fast::kNeg + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = -x;
                 break;
-            case fast::kAbs:
-                acc = std::fabs(acc);
+            }
+            case fast::kNeg + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = -x;
                 break;
-            case fast::kExp:
-                if (NotFinite(acc)) fail(in);
-                acc = std::exp(acc);
+            }
+            case fast::kNeg + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = -x;
                 break;
-            case fast::kLn:
-                acc = std::log(acc);
+            }
+            case fast::kNeg + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = -x;
                 break;
+            }
+            case fast::kSqrt: {
+                const Real x = acc;
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kSqrt + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::sqrt(x);
+                break;
+            }
+            case fast::kAbs: {
+                const Real x = acc;
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kAbs + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::fabs(x);
+                break;
+            }
+            case fast::kExp: {
+                const Real x = acc;
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kExp + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                if (NotFinite(x)) fail(in);
+                acc = std::exp(x);
+                break;
+            }
+            case fast::kLn: {
+                const Real x = acc;
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                acc = std::log(x);
+                break;
+            }
+            case fast::kLn + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                acc = std::log(x);
+                break;
+            }
             case fast::kSin: {
+                const Real x = acc;
                 const bool degrees = DegreeMode();
                 degreesUsed_ = degrees;
-                acc = TrigResult(std::sin(degrees ? acc * kDegToRad : acc));
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kSin + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::sin(degrees ? x * kDegToRad : x));
                 break;
             }
             case fast::kCos: {
+                const Real x = acc;
                 const bool degrees = DegreeMode();
                 degreesUsed_ = degrees;
-                acc = TrigResult(std::cos(degrees ? acc * kDegToRad : acc));
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kLeaf: {
+                const Real x = operand(in, fast::kLeaf);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kPower: {
+                const Real x = operand(in, fast::kPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kProduct: {
+                const Real x = operand(in, fast::kProduct);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
+                break;
+            }
+            case fast::kCos + 1 + fast::kScaledPower: {
+                const Real x = operand(in, fast::kScaledPower);
+                const bool degrees = DegreeMode();
+                degreesUsed_ = degrees;
+                acc = TrigResult(std::cos(degrees ? x * kDegToRad : x));
                 break;
             }
             case fast::kStore:
@@ -799,11 +1009,13 @@ namespace {
             case fast::kLeave: {
                 // The value of a function is what an evaluation gives.
                 const Real m = std::fabs(acc);
-                if (!(m < 1E999L)) {
-                    if (NotFinite(acc)) fail(in);
-                    throw Error("Result out of range");
+                if (!InPlainRange(m)) {
+                    if (!(m < 1E999L)) {
+                        if (NotFinite(acc)) fail(in);
+                        throw Error("Result out of range");
+                    }
+                    if (m <= 1E-999L) acc = 0;
                 }
-                if (m <= 1E-999L) acc = 0;
                 context = callers[static_cast<std::size_t>(--depth)];
                 v = context->nodes_.data();
                 v[in.node].value = acc;
@@ -843,36 +1055,12 @@ namespace {
                 break;
             case fast::kEnd:
                 failingNode_ = in.node;
-                return acc;
+                if (InPlainRange(std::fabs(acc)) && (nested || !flagTestPending)) return acc;
+                return FinishProgram(acc, nested);
             default:
                 __builtin_unreachable();
         }
     }
-}
-
-// The body of the user function that an inlined call (at node in.node of the
-// caller) runs, with the arguments passed, or null when the function is no
-// longer the one inlined or its body has not been evaluated since binding.
-CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
-    Usr_Fun& fun = caller.env_.functions[in.b];
-    CompiledBlock& body = fun.body;
-    if (fun.kind == 0 || !body.bound_ || !body.settled_ ||
-        body.bindStamp_ != inlineStamps_[in.a]) {
-        return nullptr;
-    }
-    const Step& step = caller.order_[static_cast<std::size_t>(caller.lastStep_[in.node] - 1)];
-    for (int k = 0; k < body.fastParamCount_; ++k) {
-        const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
-        const int argument = step.arg[fp.source];
-        CopyReal(body.nodes_[fp.node].value,
-                 argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
-    }
-    for (int k = 0; k < body.keptCount_; ++k) {
-        body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
-    }
-    body.stale_ = true;
-    body.degreesUsed_ = DegreeMode();
-    return &body;
 }
 
 // Computes a parameter-free subtree inside a branch that the walk had not
@@ -943,12 +1131,9 @@ Real CompiledBlock::RecheckAfterFast() {
     return FinalResult(r);
 }
 
-// The outermost evaluation tests the exception flags only when a computation
-// outside the program's own operations ran (a built-in function with more
-// work than an expression, a function of another subsystem, a walk): those
-// may raise a flag and still give a finite value.
-[[gnu::noinline]] Real CompiledBlock::RunFast(const Params& p, bool fromStore, bool nested) {
-    // The program starts from finite values.
+// Copies the parameter values into the nodes the program reads; false when
+// one is not finite (the program starts from finite values).
+[[gnu::always_inline]] inline bool CompiledBlock::CopyParameters(const Params& p, bool fromStore) {
     bool finite = true;
     for (int k = 0; k < fastParamCount_; ++k) {
         const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
@@ -957,34 +1142,45 @@ Real CompiledBlock::RecheckAfterFast() {
         finite = finite && !IsBadBits(from);
         CopyReal(nodes_[fp.node].value, from);
     }
-    if (!finite) return WalkWithParams(p, fromStore, false, nested);
-    for (int k = 0; k < keptCount_; ++k) {
-        nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
-    }
-    stale_ = true;
-    if (!nested) flagTestPending = false;
-    Real r;
-    try {
-        r = RunProgram();
-    } catch (const Abort&) {
-        DropFastResults();
-        throw;
-    } catch (...) {
-        DropFastResults();
-        if (!FlagsRaised()) TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
-        if (nested) throw RecheckNeeded{};
-        return RecheckAfterFast();
-    }
+    return finite;
+}
+
+// The result of a program outside the plain range, or with a flag to test.
+// The outermost evaluation tests the exception flags only when a computation
+// outside the program's own operations ran (a built-in function with more
+// work than an expression, a function of another subsystem, a walk): those
+// may raise a flag and still give a finite value.
+[[gnu::noinline]] Real CompiledBlock::FinishProgram(Real r, bool nested) {
+    const bool flagged = flagTestPending && !nested && FlagsRaised();
     const Real m = std::fabs(r);
-    if (m < 1E999L && !(flagTestPending && !nested && FlagsRaised())) {
-        return m <= 1E-999L ? 0 : r;
-    }
-    if (!NotFinite(r) && !(flagTestPending && !nested && FlagsRaised())) {
-        throw Error("Result out of range");
-    }
+    if (m < 1E999L && !flagged) return m <= 1E-999L ? 0 : r;
+    if (!NotFinite(r) && !flagged) throw Error("Result out of range");
     DropFastResults();
     if (nested) throw RecheckNeeded{};
     return RecheckAfterFast();
+}
+
+// After an exception in a program.
+[[gnu::noinline]] Real CompiledBlock::ProgramFailed(bool nested) {
+    DropFastResults();
+    try {
+        throw;
+    } catch (const Abort&) {
+        throw;
+    } catch (...) {
+        if (!FlagsRaised()) TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
+        if (nested) throw RecheckNeeded{};
+    }
+    return RecheckAfterFast();
+}
+
+Real CompiledBlock::RunFast(const Params& p, bool fromStore, bool nested) {
+    if (!CopyParameters(p, fromStore)) return WalkWithParams(p, fromStore, false, nested);
+    try {
+        return RunProgram(nested);
+    } catch (...) {
+        return ProgramFailed(nested);
+    }
 }
 
 // Brings the nodes on the program's path to what the walk leaves: the walk
@@ -1059,7 +1255,13 @@ Real CompiledBlock::Evaluate() {
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
     const Params p{&p1, &p2, &p3, &p4};
-    if (settled_ && programReady_) return RunFast(p, false, false);
+    if (settled_ && programReady_ && CopyParameters(p, false)) {
+        try {
+            return RunProgram(false);
+        } catch (...) {
+            return ProgramFailed(false);
+        }
+    }
     return WalkWithParams(p, false, false, false);
 }
 

@@ -45,16 +45,16 @@ enum Op : std::uint8_t {
     kPowLeaf,
     kRpowLeaf,
     kPowN,
-    // acc := f(acc).
+    // acc := f(acc), then acc := f(R) for the four operand forms (add 1 + the form).
     kNeg,
-    kSqrt,
-    kAbs,
-    kExp,
-    kLn,
-    kSin,
-    kCos,
-    // v[a] := acc (an operand of a computed step).
-    kStore,
+    kSqrt = kNeg + 1 + kFormCount,
+    kAbs = kSqrt + 1 + kFormCount,
+    kExp = kAbs + 1 + kFormCount,
+    kLn = kExp + 1 + kFormCount,
+    kSin = kLn + 1 + kFormCount,
+    kCos = kSin + 1 + kFormCount,
+    kStore = kCos + 1 + kFormCount,
+    // v[a] := acc (an operand of a computed step): kStore above.
     // acc := the value of step x, computed by the walk's rules from the
     // operand values in the nodes; the node keeps the value.
     kCompute,

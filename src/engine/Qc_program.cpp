@@ -255,6 +255,11 @@ void CompiledBlock::BuildProgram() {
         }
 
         void Unary(fast::Op op, int i, int argument, bool inBranch) {
+            Operand form;
+            if (AsOperand(argument, inBranch, form)) {
+                Emit(static_cast<fast::Op>(op + 1 + form.form), i, form.a, form.b, form.n);
+                return;
+            }
             Value(argument, inBranch);
             Emit(op, i);
         }
@@ -368,13 +373,18 @@ void CompiledBlock::BuildProgram() {
                 return false;
             }
             CompiledBlock& body = source.env_.functions[code - tk::kUserFirst].body;
-            if (!body.bound_ || !body.settled_ || body.count_ == 0) return false;
+            if (!body.bound_ || !body.settled_ || !body.programReady_) return false;
             for (int k = 0; k < body.fastParamCount_; ++k) {
                 if (body.fastParams_[static_cast<std::size_t>(k)].source >= 4) return false;
             }
             const int mark = block.programSize_;
             const int stampIndex = block.inlineCount_++;
             block.inlineStamps_[static_cast<std::size_t>(stampIndex)] = body.bindStamp_;
+            block.inlineArguments_[static_cast<std::size_t>(stampIndex)] =
+                source
+                    .order_[static_cast<std::size_t>(source.lastStep_[static_cast<std::size_t>(i)] -
+                                                     1)]
+                    .arg;
             const int enter = Emit(fast::kEnter, i, stampIndex, code - tk::kUserFirst);
             Builder inner{block, body, depth + 1};
             inner.Value(body.count_ + 1, false);
@@ -397,6 +407,11 @@ void CompiledBlock::BuildProgram() {
     Builder builder{*this, *this};
     builder.Value(count_ + 1, false);
     builder.Emit(fast::kEnd, count_ + 1);
+    // A jump to the end ends there.
+    for (int at = 0; at < programSize_; ++at) {
+        Instr& in = program_[static_cast<std::size_t>(at)];
+        if (in.op == fast::kJump && program_[in.x].op == fast::kEnd) in = program_[in.x];
+    }
     programReady_ = true;
 }
 

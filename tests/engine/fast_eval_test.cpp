@@ -1,0 +1,228 @@
+// Repeated evaluation with parameters (the function slot): after the first
+// evaluation the parameter-dependent part runs as a program. Whatever runs,
+// values, errors, laziness and the values left in the nodes are the walk's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Qc_builtin.h"
+#include "engine_fixture.h"
+
+namespace qc::test {
+namespace {
+
+struct NodeState {
+    int code;
+    bool evaluated;
+    Real value;
+    bool operator==(const NodeState&) const = default;
+};
+
+std::vector<NodeState> Snapshot(const CompiledBlock& block) {
+    std::vector<NodeState> nodes;
+    for (int i = 1; i <= block.Count() + 1; ++i) {
+        const Node& n = block.NodeAt(i);
+        nodes.push_back({n.code, n.evaluated, n.evaluated ? n.value : 0});
+    }
+    return nodes;
+}
+
+std::ostream& operator<<(std::ostream& os, const NodeState& n) {
+    return os << "{" << n.code << (n.evaluated ? " " : " stale ") << static_cast<double>(n.value)
+              << "}";
+}
+
+class FastEvaluation : public EngineTest {
+  protected:
+    FastEvaluation() {
+        Define(1, "fa", "t\xB2+1");
+        Define(2, "fb", "sqr(1+sq(fa(t)))");
+        Define(3, "fc", "ifp(t,1/t,sqr t)");
+        Define(4, "fs",
+               "t\xD7"
+               "1E-600");
+        Define(5, "fd", "t1/t2");
+        vars_.Set(Code("A"), 3);
+    }
+    ~FastEvaluation() override { RegisterFunction(tk::kGam, Function1{}); }
+
+    // f(x) evaluated first by the walk alone (a freshly prepared slot).
+    Outcome Walked(const std::string& text, Real x) {
+        Expression line;
+        line.LoadText(text, 0);
+        slot::PrepareFt(line, true, calc_->Env());
+        return Evaluate(x);
+    }
+    // f(x) after evaluations at the warm-up points.
+    Outcome Repeated(const std::string& text, std::initializer_list<Real> warmUp, Real x) {
+        Expression line;
+        line.LoadText(text, 0);
+        slot::PrepareFt(line, true, calc_->Env());
+        for (const Real w : warmUp)
+            Evaluate(w);
+        return Evaluate(x);
+    }
+    static Outcome Evaluate(Real x) {
+        Outcome out;
+        try {
+            out.value = slot::Ft(x);
+            out.ok = true;
+        } catch (const Error& e) {
+            out.error = e.what();
+        }
+        return out;
+    }
+};
+
+// Points where every case can be computed.
+const std::initializer_list<Real> kWarmUp{0.75L, 2.0L, 1.5L};
+
+TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
+    const struct {
+        const char* text;
+        Real x;
+    } cases[] = {
+        {"3.5t^4-2t^3+t^2-7t+1.25", 1.3L},
+        {"sin t\xD7"
+         "exp(-t\xB2/2)+cos(2t)/(1+t\xB2)",
+         -0.7L},
+        {"t+2t+3t+4t", 0.1L},
+        {"ifp(t,sqr t,-t)", -2},
+        {"ifp(t,sqr t,-t)", 2},
+        {"sqr(1+(t\xB2+1)^2)\xD7ln(1+t\xB2)", 0.3L},
+        {"fb(t)\xD7ln(fa(t))", -1.1L},
+        {"fc(t)+fc(t\xB2)", 0.5L},
+        {"fc(t)+fc(t\xB2)", -0.5L},
+        {"fd(t,2)-fd(3,t)", 1.5L},
+        {"2^t+t^A+(t+1)^(t+2)+A^t-t/A+A/t+(t\xB3-t)/(t-2)", 1.25L},
+        {"abs t+cos t\xB2-sin(t\xB7t)+ln(t\xB2)+exp t", -0.6L},
+        {"max(t,1)+min(t,-1)+ifz(t,1,2)+ifn(t-1,t,A)", 0.4L},
+        // Errors: an infinity or NaN hidden by a later operation, a flag
+        // without one (hav), out of range, the result rule of a function.
+        {"1/t", 0},
+        {"1/(1/t)", 0},
+        {"exp(-1/t\xB2)", 0},
+        {"t^(1/t)+1", 0},
+        {"2/(1/(t-1))+0^(1/(t-1))", 1},
+        {"ifp(1/t,1,2)", 0},
+        {"hav(t,1)", 0},
+        {"t^5000", 1E10L},
+        {"ln t", 0},
+        {"sqr t", -1},
+        {"fc(t)", -1},
+        {"fc(t)-fa(t)", -1E3000L},
+        {"fs(t)\xD7"
+         "1E600",
+         1E-500L},
+        {"fs(t)\xD7"
+         "1E600",
+         1E-50L},
+        {"fs(t)", 1E2000L},
+        {"fd(1,t)", 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome walked = Walked(c.text, c.x);
+        const Outcome repeated = Repeated(c.text, kWarmUp, c.x);
+        EXPECT_EQ(repeated.ok, walked.ok) << c.text;
+        EXPECT_EQ(repeated.error, walked.error) << c.text;
+        if (walked.ok) {
+            EXPECT_EQ(repeated.value, walked.value) << c.text;
+        }
+        // After the error the slot is evaluated as before.
+        EXPECT_EQ(Evaluate(1.0625L).value, Walked(c.text, 1.0625L).value) << c.text;
+    }
+    EXPECT_EQ(Repeated("fs(t)\xD7"
+                       "1E600",
+                       kWarmUp, 1E-500L)
+                  .value,
+              0);
+    EXPECT_EQ(Repeated("exp(-1/t\xB2)", kWarmUp, 0).error, "Arithmetic error in \"/\"");
+    EXPECT_EQ(Repeated("hav(t,1)", kWarmUp, 0).error, "Arithmetic error in \"hav\"");
+    EXPECT_EQ(Repeated("fc(t)", kWarmUp, -1).error, "Arithmetic error in \"sqr\"");
+    EXPECT_EQ(Repeated("fs(t)", kWarmUp, 1E2000L).error, "Result out of range");
+}
+
+TEST_F(FastEvaluation, NodesHoldTheWalksValues) {
+    const char* texts[] = {
+        "3.5t^4-2t^3+t^2-7t+1.25",
+        "sin t\xD7"
+        "exp(-t\xB2/2)+cos(2t)/(1+t\xB2)",
+        "ifp(t,sqr t,-t)+ifn(t,t\xB3,1)",
+        "fb(t)\xD7ln(fa(t))+fc(t)",
+    };
+    const int bodies[] = {1, 2, 3};
+    for (const bool degrees : {false, true}) {
+        for (const char* text : texts) {
+            for (const Real x : {0.5L, -2.0L}) {
+                SetDegreeMode(degrees);
+                Walked(text, x);
+                const auto walked = Snapshot(slot::Block());
+                std::vector<std::vector<NodeState>> walkedBodies;
+                for (const int k : bodies)
+                    walkedBodies.push_back(Snapshot(calc_->UserFunction(k).body));
+
+                Repeated(text, kWarmUp, x);
+                // The angle mode of the evaluation counts, not the one at
+                // inspection.
+                SetDegreeMode(!degrees);
+                EXPECT_EQ(Snapshot(slot::Block()), walked) << text << " " << static_cast<double>(x);
+                for (std::size_t k = 0; k < std::size(bodies); ++k) {
+                    EXPECT_EQ(Snapshot(calc_->UserFunction(bodies[k]).body), walkedBodies[k])
+                        << text << " body " << bodies[k];
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FastEvaluation, ConditionalsStayLazy) {
+    int gammas = 0;
+    RegisterFunction(tk::kGam, [&](Real x) {
+        ++gammas;
+        if (x < 0) throw Arg_Error();
+        return x;
+    });
+    // The parameter-free branch is computed once, when first chosen.
+    Expression line;
+    line.LoadText("ifp(t,-t,gam(A)+1/(A-3))", 0);
+    slot::PrepareFt(line, true, calc_->Env());
+    EXPECT_EQ(slot::Ft(1), -1);
+    EXPECT_EQ(slot::Ft(2), -2);
+    EXPECT_EQ(gammas, 0);
+    EXPECT_EQ(Evaluate(-1).error, "Arithmetic error in \"/\"");
+    EXPECT_EQ(gammas, 1);
+    EXPECT_EQ(slot::Ft(3), -3);
+
+    vars_.Set(Code("A"), -1);
+    line.LoadText("ifp(t,-t,gam(A))", 0);
+    slot::PrepareFt(line, true, calc_->Env());
+    EXPECT_EQ(slot::Ft(1), -1);
+    EXPECT_EQ(Evaluate(-1).error, "Illegal argument in \"gam\"");
+    EXPECT_EQ(slot::Ft(1), -1);
+
+    vars_.Set(Code("A"), 4);
+    gammas = 0;
+    slot::PrepareFt(line, true, calc_->Env());
+    for (const Real x : {1.0L, -1.0L, 2.0L, -2.0L})
+        slot::Ft(x);
+    EXPECT_EQ(gammas, 1);
+}
+
+TEST_F(FastEvaluation, RedefinedFunctionIsNotRunInlined) {
+    Expression line;
+    line.LoadText("fa(t)+1", 0);
+    slot::PrepareFt(line, true, calc_->Env());
+    EXPECT_EQ(slot::Ft(2), 6);
+    EXPECT_EQ(slot::Ft(3), 11);
+    Define(1, "fa", "t+1");
+    EXPECT_EQ(Evaluate(2).error, "Undefined user function \"fa\"");
+    slot::PrepareFt(line, true, calc_->Env());
+    EXPECT_EQ(slot::Ft(2), 4);
+    EXPECT_EQ(slot::Ft(3), 5);
+}
+
+}  // namespace
+}  // namespace qc::test
