@@ -5,7 +5,6 @@
 // same line as a user function, and as the f(t) of the numerical tools, is
 // called with several arguments, and a value computed from an earlier
 // evaluation's cached nodes is the value a fresh evaluation gives.
-#include <cfenv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -190,18 +189,6 @@ void CheckUserFunction(Workspace& work, const std::string& text) {
         Failure([&] { calc.KillUserFunction(1); }).has_value() == (calc.UserFunction(2).kind != 0),
         "a called function is kept");
 }
-
-// The evaluator leaves floating-point flags behind; each input starts clean.
-class QuietFloatingPoint {
-  public:
-    QuietFloatingPoint() { std::feholdexcept(&saved_); }
-    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
-    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
-    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
-
-  private:
-    std::fenv_t saved_;
-};
 
 }  // namespace
 }  // namespace qc::fuzz

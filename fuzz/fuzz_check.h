@@ -2,6 +2,7 @@
 // so the fuzzer keeps the input that broke it.
 #pragma once
 
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,5 +37,18 @@ inline std::uint32_t InputHash(std::span<const std::uint8_t> bytes) {
         hash = (hash ^ byte) * 16777619u;
     return hash;
 }
+
+// The evaluator leaves floating-point flags behind; each input starts clean
+// and leaves the environment as it found it.
+class QuietFloatingPoint {
+  public:
+    QuietFloatingPoint() { std::feholdexcept(&saved_); }
+    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
+    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
+    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
+
+  private:
+    std::fenv_t saved_;
+};
 
 }  // namespace qc::fuzz

@@ -2,7 +2,6 @@
 // with an Error once the state is consistent; the state then saves, the saved
 // file loads without a fault, and saving what that load gave writes the same
 // bytes again, points beside the status file included.
-#include <cfenv>
 #include <cstdint>
 #include <string>
 
@@ -38,17 +37,6 @@ void Load(Workspace& work, const std::string& path, CarriedPicture& picture) {
         Fail("a saved state loads", e.what());
     }
 }
-
-class QuietFloatingPoint {
-  public:
-    QuietFloatingPoint() { std::feholdexcept(&saved_); }
-    ~QuietFloatingPoint() { std::fesetenv(&saved_); }
-    QuietFloatingPoint(const QuietFloatingPoint&) = delete;
-    QuietFloatingPoint& operator=(const QuietFloatingPoint&) = delete;
-
-  private:
-    std::fenv_t saved_;
-};
 
 }  // namespace
 }  // namespace qc::fuzz
