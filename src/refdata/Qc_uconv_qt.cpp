@@ -13,6 +13,7 @@
 #include "ui/d_errbox.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_text_qt.h"
+#include "ui/qc_widgets_qt.h"
 
 namespace qc {
 namespace {
@@ -69,22 +70,12 @@ void TConvPanel::Build() {
     form->addRow(tr("&From:"), xFrom);
     form->addRow(tr("&To:"), xTo);
 
-    xOK = new QPushButton(tr("&OK"), this);
-    xOK->setObjectName(QStringLiteral("xOK"));
-    xCancel = new QPushButton(tr("&Cancel"), this);
-    xCancel->setObjectName(QStringLiteral("xCancel"));
+    const OkCancelButtons buttons = LayOutDialog(*this, form);
+    xOK = buttons.ok;
+    xCancel = buttons.cancel;
     // Enter and Esc are this dialog's own keys (see keyPressEvent).
     xOK->setAutoDefault(false);
     xCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(xOK);
-    buttons->addWidget(xCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(xCategory, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (filling_) return;

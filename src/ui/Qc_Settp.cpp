@@ -15,6 +15,7 @@
 
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
+#include "ui/qc_widgets_qt.h"
 
 namespace qc {
 namespace {
@@ -101,20 +102,10 @@ TSetPanel::TSetPanel(TSounds& sounds, QWidget* parent)
     top->addWidget(window);
     top->addWidget(behaviour);
 
-    xOK = new QPushButton(tr("&OK"), this);
-    xOK->setObjectName(QStringLiteral("xOK"));
-    xCancel = new QPushButton(tr("&Cancel"), this);
-    xCancel->setObjectName(QStringLiteral("xCancel"));
+    const OkCancelButtons buttons = LayOutDialog(*this, top);
+    xOK = buttons.ok;
+    xCancel = buttons.cancel;
     xOK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(xOK);
-    buttons->addWidget(xCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(xOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(xCancel, &QPushButton::clicked, this, &QDialog::reject);

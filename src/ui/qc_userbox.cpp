@@ -12,6 +12,7 @@
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_userboxModel.h"
+#include "ui/qc_widgets_qt.h"
 
 namespace qc {
 namespace {
@@ -53,21 +54,11 @@ TUserBox::TUserBox(TSounds& sounds, TErrBox& errors, QWidget* parent)
     form->addRow(tr("Function Name:"), xName);
     form->addRow(tr("Description:"), xDescription);
 
-    xOK = new QPushButton(tr("&OK"), this);
-    xOK->setObjectName(QStringLiteral("xOK"));
-    xCancel = new QPushButton(tr("&Cancel"), this);
-    xCancel->setObjectName(QStringLiteral("xCancel"));
+    const OkCancelButtons buttons = LayOutDialog(*this, form);
+    xOK = buttons.ok;
+    xCancel = buttons.cancel;
     xOK->setAutoDefault(false);
     xCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(xOK);
-    buttons->addWidget(xCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(xOK, &QPushButton::clicked, this, &TUserBox::Confirm);
     connect(xCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,9 @@
 #include "ui/qc_widgets_qt.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +44,23 @@ TUpDown::TUpDown(QWidget* parent)
     down_->setArrowType(Qt::DownArrow);
     connect(up_, &QToolButton::clicked, this, &TUpDown::up);
     connect(down_, &QToolButton::clicked, this, &TUpDown::down);
+}
+
+OkCancelButtons LayOutDialog(QDialog& dialog, QLayout* content) {
+    auto* ok = new QPushButton(QDialog::tr("&OK"), &dialog);
+    ok->setObjectName(QStringLiteral("xOK"));
+    auto* cancel = new QPushButton(QDialog::tr("&Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("xCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(content);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return {ok, cancel};
 }
 
 }  // namespace qc

@@ -1,10 +1,14 @@
 // Small controls of the calculator window: a panel that reports clicks and
-// double clicks, and an up-down spinner without a text of its own.
+// double clicks, an up-down spinner without a text of its own, and the
+// OK/Cancel row the dialogs share.
 #pragma once
 
 #include <QLabel>
 #include <QWidget>
 
+class QDialog;
+class QLayout;
+class QPushButton;
 class QToolButton;
 
 namespace qc {
@@ -38,5 +42,13 @@ class TUpDown : public QWidget {
     QToolButton* up_;
     QToolButton* down_;
 };
+
+// The dialog's OK ("xOK") and Cancel ("xCancel") buttons, right-aligned
+// under its content, with the dialog kept at its natural size.
+struct OkCancelButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+OkCancelButtons LayOutDialog(QDialog& dialog, QLayout* content);
 
 }  // namespace qc
