@@ -24,20 +24,6 @@ int RoundPixel(Real v) {
     return static_cast<int>(std::llrint(v));
 }
 
-// Splits s > 0 into a mantissa in [1, 10) and its power of ten.
-void SplitDecimal(Real s, Real& mantissa, Real& power) {
-    mantissa = s;
-    power = 1;
-    while (mantissa >= 10) {
-        mantissa /= 10;
-        power *= 10;
-    }
-    while (mantissa < 1) {
-        mantissa *= 10;
-        power /= 10;
-    }
-}
-
 // Keeps tick candidates that lie on the axis (widened by a millionth of its
 // span) and snaps those close to zero.
 class TickFilter {

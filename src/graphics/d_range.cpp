@@ -177,10 +177,9 @@ std::string RangeKey(const std::string& label) {
     return key;
 }
 
-Real NiceNumber(bool up, bool restricted, Real x) {
-    if (x == 0 || !std::isfinite(x)) return x;
-    Real mantissa = std::fabs(x);
-    Real power = 1;
+void SplitDecimal(Real s, Real& mantissa, Real& power) {
+    mantissa = s;
+    power = 1;
     // The exponent range bounds both loops.
     while (mantissa >= 10) {
         mantissa /= 10;
@@ -190,6 +189,13 @@ Real NiceNumber(bool up, bool restricted, Real x) {
         mantissa *= 10;
         power /= 10;
     }
+}
+
+Real NiceNumber(bool up, bool restricted, Real x) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    Real mantissa;
+    Real power;
+    SplitDecimal(std::fabs(x), mantissa, power);
     const Real nice =
         restricted ? Nice(kRestrictedTable, up, mantissa) : Nice(kNiceTable, up, mantissa);
     return std::copysign(nice * power, x);

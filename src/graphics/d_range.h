@@ -122,6 +122,8 @@ void LoadGraphRange(TRangeInp& record, const IniFile& file, const std::string& s
 // 2, 1.5, 1.2, 1, 0.8 (restricted: 10, 5, 2, 1, 0.8) times a power of ten,
 // keeping the sign; within one millionth a table value counts as reached.
 Real NiceNumber(bool up, bool restricted, Real x);
+// Splits finite s > 0 into a mantissa in [1, 10) and its power of ten.
+void SplitDecimal(Real s, Real& mantissa, Real& power);
 
 // Rounds a pair of limits outward to nice values. In log mode (and a ratio
 // low/high of at most 0.099) each limit is rounded to the restricted table.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_Format.h"
 #include "numeric/D_String.h"
 
 namespace qc {
@@ -208,7 +209,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // ---- Hexadecimal reals -----------------------------------------------------
 
 Real UndefinedMarker() {
-    return RealOf(kUndefinedBytes);
+    return UndefinedValue();
 }
 
 bool IsUndefinedMarker(Real x) {
