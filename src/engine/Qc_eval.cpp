@@ -58,9 +58,10 @@ struct RecheckNeeded {};
 const Real kZero = 0;
 
 // A magnitude far inside the range of results, tested with constants that
-// load fast; the exact limits 1E999 and 1E-999 apply outside it.
+// load fast; the exact limits 1E999 and 1E-999 apply outside it. Zero is
+// outside too: a result of -0 is given as 0, as the walk gives it.
 [[gnu::always_inline]] inline bool InPlainRange(Real m) {
-    return m < 1e300 && (m > 1e-300 || m == 0);
+    return m < 1e300 && m > 1e-300;
 }
 
 // Set when an evaluation ran a computation whose exception flags only the

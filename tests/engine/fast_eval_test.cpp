@@ -100,6 +100,10 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"2^t+t^A+(t+1)^(t+2)+A^t-t/A+A/t+(t\xB3-t)/(t-2)", 1.25L},
         {"abs t+cos t\xB2-sin(t\xB7t)+ln(t\xB2)+exp t", -0.6L},
         {"max(t,1)+min(t,-1)+ifz(t,1,2)+ifn(t-1,t,A)", 0.4L},
+        // A negative zero comes out as 0, of a line and of a function.
+        {"0/(t-3)", 1},
+        {"fd(0,-t)", 2},
+        {"fd(0,-t)+0/(t-3)", 2},
         // Errors: an infinity or NaN hidden by a later operation, a flag
         // without one (hav), out of range, the result rule of a function.
         {"1/t", 0},
@@ -130,6 +134,7 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         EXPECT_EQ(repeated.error, walked.error) << c.text;
         if (walked.ok) {
             EXPECT_EQ(repeated.value, walked.value) << c.text;
+            EXPECT_EQ(std::signbit(repeated.value), std::signbit(walked.value)) << c.text;
         }
         // After the error the slot is evaluated as before.
         EXPECT_EQ(Evaluate(1.0625L).value, Walked(c.text, 1.0625L).value) << c.text;
