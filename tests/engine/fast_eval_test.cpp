@@ -114,6 +114,7 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"ifp(1/t,1,2)", 0},
         {"hav(t,1)", 0},
         {"t^5000", 1E10L},
+        {"t^(A-12000)", 3},
         {"ln t", 0},
         {"sqr t", -1},
         {"fc(t)", -1},
