@@ -134,7 +134,10 @@ Real Power(Real x, Real y) {
         if (std::isinf(positive)) return InvalidResult();
         return 1 / positive;
     }
-    return std::exp2(y * std::log2(x));
+    // An exponent product that overflowed to -infinity would give a quiet 0.
+    const Real exponent = y * std::log2(x);
+    if (std::isinf(exponent)) return InvalidResult();
+    return std::exp2(exponent);
 }
 
 Real ComputeSpecialBuiltin(int code, Real a, Real b, Real c) {
