@@ -1,7 +1,9 @@
 // The window's start-up fonts, the product web page, loading a status file
 // out of sight, and help asked for from dialogs.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -214,6 +216,29 @@ TEST_F(WindowTest, F1InTheAboutBoxOpensTheCredits) {
     ASSERT_NE(panel->HelpWindow(), nullptr);
     EXPECT_EQ(panel->HelpWindow()->CurrentTopic(), kCreditsTopic);
     EXPECT_TRUE(panel->HelpWindow()->Browser()->toPlainText().contains("Quanticore"));
+}
+
+// Every shipped page opens in the help window with its title as heading.
+// With QC_SCREENSHOT_DIR set, a picture of each is written there.
+TEST_F(WindowTest, EveryHelpPageShowsInTheHelpWindow) {
+    panel->SetHelpFolders(ShippedHelp());
+    const QString pictures = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+    if (!pictures.isEmpty()) QDir().mkpath(pictures);
+    const QStringList pages =
+        QDir(ShippedHelp().front()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QString& page : pages) {
+        const QString topic = QFileInfo(page).completeBaseName();
+        panel->ShowHelp(topic);
+        THelpWindow* help = panel->HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->CurrentTopic(), topic);
+        const QString title = help->Browser()->documentTitle();
+        EXPECT_FALSE(title.isEmpty()) << page.toStdString();
+        EXPECT_TRUE(help->Browser()->toPlainText().startsWith(title)) << page.toStdString();
+        if (!pictures.isEmpty())
+            help->grab().save(QDir(pictures).filePath(QStringLiteral("help-") + topic + ".png"));
+    }
 }
 
 }  // namespace
