@@ -29,10 +29,13 @@ using FindCallback = std::function<void(TRangeInp&)>;
 
 // The limits box on a copy of the record carrying the command's Find; on OK
 // the record takes the confirmed values and keeps its own callbacks.
-bool AskLimitsWithFind(GraphTarget& target, TRangeInp& record, FindCallback find) {
+bool AskLimitsWithFind(GraphTarget& target, TRangeInp& record, FindCallback find,
+                       std::optional<FieldSet> neededForFind = std::nullopt) {
     TRangeInp box = record;
     box.find = std::move(find);
+    if (neededForFind) box.neededForFind = *neededForFind;
     if (!target.AskLimits(box)) return false;
+    box.neededForFind = record.neededForFind;
     box.find = record.find;
     box.round = record.round;
     box.check = record.check;
@@ -165,8 +168,9 @@ bool PlotCommands::Multi(std::span<Expression* const> lines, TRangeInp& record) 
 }
 
 bool PlotCommands::NewPointsGraph(const PointSource& points, TRangeInp& record) {
+    // Find takes all four limits from the points, so it needs none typed.
     auto find = [&points](TRangeInp& r) { FindPointsRange(r, points); };
-    if (!AskLimitsWithFind(target_, record, find)) return false;
+    if (!AskLimitsWithFind(target_, record, find, FieldSet{})) return false;
     return NewGraph(record);
 }
 
