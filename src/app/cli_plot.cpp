@@ -195,7 +195,7 @@ class PlotDirectives {
     // the typed limits in turn, and saves the picture at path. Nothing is
     // written, and the colours stay, when drawing fails.
     void Render(const std::string& path, Limits typedLimits,
-                const std::function<void(PlotCommands&, Canvas&, TC_Plot&)>& draw);
+                const std::function<void(PlotCommands&)>& draw);
 
     CliSession& session_;
     NumericCommands numeric_;
@@ -276,7 +276,7 @@ TRangeInp PlotDirectives::GraphRecord(const std::string& title) const {
 }
 
 void PlotDirectives::Render(const std::string& path, Limits typedLimits,
-                            const std::function<void(PlotCommands&, Canvas&, TC_Plot&)>& draw) {
+                            const std::function<void(PlotCommands&)>& draw) {
     QuietQtNotes();
     GraphState& graph = Work().graph;
     TC_Plot plot;
@@ -286,7 +286,7 @@ void PlotDirectives::Render(const std::string& path, Limits typedLimits,
                          std::move(typedLimits));
     PlotCommands commands(plot, target, Work().calc);
     try {
-        draw(commands, target.Picture(), plot);
+        draw(commands);
     } catch (...) {
         // A function that does not compile is shown with its fault.
         if (commands.FaultyLine() != nullptr) session_.SetCurrentLine(commands.FaultyLine());
@@ -310,7 +310,7 @@ void PlotDirectives::Plot(const std::string& arguments) {
     // The x range stays as typed; Find's y range is rounded.
     record.round = RoundRangeY;
     Render(words[0].text, {LimitTexts(words.begin() + 1, limitsEnd)},
-           [&](PlotCommands& commands, Canvas&, TC_Plot&) { commands.Multi(lines, record); });
+           [&](PlotCommands& commands) { commands.Multi(lines, record); });
 }
 
 void PlotDirectives::PlotPoints(const std::string& arguments) {
@@ -335,7 +335,7 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
     TRangeInp curveRecord = GraphRecord("Function Graph Range");
     Limits limits;
     if (limitsGiven) limits.push_back(LimitTexts(words.begin() + 1, words.begin() + 5));
-    Render(words[0].text, std::move(limits), [&](PlotCommands& commands, Canvas&, TC_Plot&) {
+    Render(words[0].text, std::move(limits), [&](PlotCommands& commands) {
         commands.PointsOnly(points, record);
         // Onto the graph of the points.
         if (!curves.empty()) commands.Multi(curves, curveRecord);
@@ -366,7 +366,7 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     vars.Set(tk::kNh, histogram.BinCount());
 
     const std::vector<CurveFunction> density = Functions();
-    Render(words[0].text, {}, [&](PlotCommands& commands, Canvas&, TC_Plot&) {
+    Render(words[0].text, {}, [&](PlotCommands& commands) {
         if (density.empty()) {
             commands.ShowHistogram(histogram);
         } else {
@@ -398,9 +398,7 @@ void PlotDirectives::PlotOde(const std::string& arguments) {
     // The x range is the integration range; Find's y range is rounded.
     graphRecord.round = RoundRangeY;
     Render(words[0].text, {LimitTexts(words.begin() + 1, words.begin() + 4)},
-           [&](PlotCommands& commands, Canvas&, TC_Plot&) {
-               commands.Ode(numeric_, system, odeRecord, graphRecord);
-           });
+           [&](PlotCommands& commands) { commands.Ode(numeric_, system, odeRecord, graphRecord); });
     session_.Print(Work().ResultText());
 }
 

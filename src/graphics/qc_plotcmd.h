@@ -17,8 +17,9 @@
 // the curves use the existing scales. The point commands instead ask whether
 // to clear a graph already on the picture.
 //
-// Every command returns false when the user cancelled, true when it drew.
-// Errors pass to the caller for the error window; what was drawn stays.
+// The drawing commands return false when the user cancelled, true when they
+// drew. Errors (and the silent Abort of an interrupted drawing) pass to the
+// caller for the error window; what was drawn stays.
 //
 // The window's use, for example:
 //
@@ -177,7 +178,9 @@ class PlotCommands {
     // rows, one row per accepted step, and are drawn afterwards as polylines,
     // each in the next palette colour, on the canvas prepared with
     // graphRange: x from From to To (in rising order), y found from the
-    // solutions. "No expressions selected" when there are no lines.
+    // solutions. Returns false when the integration range was cancelled; a
+    // graph box cancelled after the integration only skips the drawing.
+    // "No expressions selected" when there are no lines.
     bool Ode(NumericCommands& numeric, std::span<const OdeLine> lines, TRangeInp& odeRange,
              TRangeInp& graphRange);
 
