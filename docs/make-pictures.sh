@@ -36,3 +36,5 @@ numbers 4242 1000 normal > "$work/normal.x"
     -e ":plot-points $docs/plot-scatter.png -3 7 -3 10 t²/2-2t+1"
 "$cli" -e ':plot-options white' -e ":data load $work/normal.x" \
     -e ":plot-histogram $docs/plot-histogram.png 20 80 30 exp(-sq(t-50)/128)/sqr(128π)"
+"$cli" -e 'v1:2' -e 'v2:0' \
+    -e ":plot-ode $docs/plot-ode.png 0 20 1e-10 v2; 2*(1-v1*v1)*v2-v1" >/dev/null

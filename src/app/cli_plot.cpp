@@ -1,11 +1,14 @@
 // Directives that draw graph pictures: functions of t, the points of the data
-// buffer and its histogram, each saved as a 640 x 480 PNG file with the
-// current graph options. Pictures are drawn offscreen, so no display is
+// buffer and its histogram, and the solutions of differential equations,
+// each saved as a 640 x 480 PNG file with the current graph options. They
+// draw through the graph commands, as the graph window does, on a fresh
+// picture each time. Pictures are drawn offscreen, so no display is
 // needed; a failed drawing writes no file.
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -19,7 +22,9 @@
 #include "graphics/d_plot.h"
 #include "graphics/d_range.h"
 #include "graphics/qc_input.h"
+#include "graphics/qc_plotcmd.h"
 #include "graphics/qc_pngpic.h"
+#include "graphics/qc_ranges.h"
 #include "numeric/D_String.h"
 
 namespace qc {
@@ -35,9 +40,10 @@ constexpr const char* kPlotUsage = ":plot FILE.png XMIN XMAX [YMIN YMAX] EXPR [;
 constexpr const char* kPointsUsage =
     ":plot-points FILE.png [XMIN XMAX YMIN YMAX] [EXPR [; EXPR ...]]";
 constexpr const char* kHistogramUsage = ":plot-histogram FILE.png FROM TO BINS [DENSITY]";
+constexpr const char* kOdeUsage = ":plot-ode FILE.png FROM TO ACCURACY EXPR [; EXPR ...]";
 constexpr const char* kOptionsUsage =
     ":plot-options [grid|nogrid] [axes|noaxes] [fine|normal] "
-    "[white|black]";
+    "[white|black] [linx|logx] [liny|logy]";
 
 // A word of a directive's arguments and where it ends in them, so that the
 // text after it can be taken whole. A word in double quotes may hold blanks.
@@ -82,16 +88,6 @@ std::vector<std::string> SplitExpressions(const std::string& text) {
     }
 }
 
-// A limit pair the graph could not show (a flat curve, points in one line)
-// is spread around its value, so that rounding gives a usable range.
-void SpreadFlatPair(Real& low, Real& high) {
-    if (high - low >= 1e-6L * std::max(std::fabs(low), std::fabs(high)) && high > low) return;
-    const Real middle = (low + high) / 2;
-    const Real half = std::max<Real>(1, std::fabs(middle)) / 2;
-    low = middle - half;
-    high = middle + half;
-}
-
 // Qt's notes about its surroundings (a missing runtime folder, say) are not
 // the calculator's output; only its failures reach standard error.
 void QuietQtNotes() {
@@ -106,51 +102,108 @@ void QuietQtNotes() {
     static_cast<void>(installed);
 }
 
-// The data buffer as the plot engine reads points.
-class BufferPoints : public PointSource {
+// The graph commands' window for one picture file: a fresh picture with
+// nothing on it, whose limits box takes the words typed on the directive
+// line. Fields left empty are filled by the record's Find and rounded, as a
+// user pressing Find and Round would.
+class PictureTarget : public GraphTarget {
   public:
-    explicit BufferPoints(const CT_XYBuf& buffer) : buffer_(buffer) {}
-    int Count() const override { return buffer_.Count(); }
-    bool HasY() const override { return buffer_.Mode() == BufMode::XY; }
-    Real X(int i) const override { return buffer_.GetX(i); }
-    Real Y(int i) const override { return buffer_.GetY(i); }
+    using Evaluator = LimitsBoxModel::Evaluator;
+
+    PictureTarget(Evaluator evaluate, std::deque<std::vector<std::string>> typedLimits)
+        : picture_(kPictureWidth, kPictureHeight),
+          evaluate_(std::move(evaluate)),
+          typedLimits_(std::move(typedLimits)) {}
+
+    const PngPicture& Png() const { return picture_; }
+
+    Canvas& Picture() override { return picture_.Picture(); }
+    PixelRect PictureArea() const override { return kWholePicture; }
+    bool GraphShown() const override { return shown_; }
+    void ShowGraph() override { shown_ = true; }
+    void SaveUndo() override {}
+    void DropUndo() override {}
+    bool AskLimits(TRangeInp& record) override {
+        std::vector<std::string> words;
+        if (!typedLimits_.empty()) {
+            words = std::move(typedLimits_.front());
+            typedLimits_.pop_front();
+        }
+        LimitsBoxModel box(record, evaluate_);
+        int present = 0;
+        for (int field = 1; field <= 4; ++field)
+            present += record.present.Has(field) ? 1 : 0;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            box.EditField(static_cast<int>(i) + 1, words[i]);
+        if (static_cast<int>(words.size()) < present && box.FindShown()) {
+            box.Find();
+            if (box.RoundShown()) box.Round();
+        }
+        box.Accept(record);
+        return true;
+    }
+    // A fresh picture holds no graph to clear, so nothing is asked.
+    Answer Ask(const std::string&, bool) override { return Answer::Yes; }
+    void BeginComputation() override {}
+    void EndComputation() override {}
+    void Poll() override {}
+    void PlaySound(PanelSound) override {}
 
   private:
-    const CT_XYBuf& buffer_;
+    PngPicture picture_;
+    Evaluator evaluate_;
+    std::deque<std::vector<std::string>> typedLimits_;
+    bool shown_ = false;
 };
 
 class PlotDirectives {
   public:
-    explicit PlotDirectives(CliSession& session) : session_(session) {}
+    explicit PlotDirectives(CliSession& session)
+        : session_(session), numeric_(session.Work().calc) {}
 
     void Plot(const std::string& arguments);
     void PlotPoints(const std::string& arguments);
     void PlotHistogram(const std::string& arguments);
+    void PlotOde(const std::string& arguments);
     void Options(const std::string& arguments);
 
   private:
+    using Limits = std::deque<std::vector<std::string>>;
+
     Workspace& Work() { return session_.Work(); }
     // Evaluates the text of a limit like the limits box does with a field.
     Real EvaluateLimit(const std::string& engineText);
     // Whether a word can stand alone as a limit: it compiles and does not
     // use t (which would make it the start of a function).
     bool IsLimitWord(const std::string& utf8Word);
+    // Loads each text into a line of its own, kept until the next command
+    // so that a failure can show its line.
+    std::vector<Expression*> LoadLines(std::vector<Expression>& store,
+                                       const std::vector<std::string>& utf8Texts);
     // Compiles each text as f(t) through the function slot; an error shows
     // its text with the caret at the fault. The compiled copies evaluate
     // independently of the slot and of each other.
     void PrepareFunctions(const std::vector<std::string>& utf8Texts);
     std::vector<CurveFunction> Functions();
-    // A box on a copy of the record with the limit words typed into its
-    // fields (field 1 from the first word on).
-    LimitsBoxModel TypedBox(const TRangeInp& record, const std::vector<Word>& limitWords);
-    // Draws on a new picture with the graph options and the curve colours
-    // going on from the last picture, and saves it at path. Nothing is
+    // The words of a directive as the limits box's typed fields.
+    static std::vector<std::string> LimitTexts(std::vector<Word>::const_iterator first,
+                                               std::vector<Word>::const_iterator last);
+    // A graph record with the session's log axes.
+    TRangeInp GraphRecord(const std::string& title) const;
+    // Runs the graph commands on a new picture with the graph options and the
+    // curve colours going on from the last picture, the limits boxes taking
+    // the typed limits in turn, and saves the picture at path. Nothing is
     // written, and the colours stay, when drawing fails.
-    void Render(const std::string& path, const std::function<void(Canvas&, TC_Plot&)>& draw);
+    void Render(const std::string& path, Limits typedLimits,
+                const std::function<void(PlotCommands&)>& draw);
 
     CliSession& session_;
+    NumericCommands numeric_;
+    bool logX_ = false;
+    bool logY_ = false;
     Expression limitLine_;
     // Kept until the next command, so that a failure can show its line.
+    std::vector<Expression> curveLines_;
     std::vector<Expression> functionLines_;
     std::vector<CompiledBlock> functions_;
 };
@@ -174,15 +227,24 @@ bool PlotDirectives::IsLimitWord(const std::string& utf8Word) {
     return !limitLine_.Block().HasCode(tk::kT);
 }
 
-void PlotDirectives::PrepareFunctions(const std::vector<std::string>& utf8Texts) {
+std::vector<Expression*> PlotDirectives::LoadLines(std::vector<Expression>& store,
+                                                   const std::vector<std::string>& utf8Texts) {
     if (utf8Texts.size() > kMaxCurves)
         throw UsageError("At most 24 functions can be drawn together");
-    functionLines_ = std::vector<Expression>(utf8Texts.size());
-    functions_.clear();
+    store = std::vector<Expression>(utf8Texts.size());
+    std::vector<Expression*> lines;
     for (std::size_t i = 0; i < utf8Texts.size(); ++i) {
-        Expression& line = functionLines_[i];
         const std::string text = Utf8ToEngine(utf8Texts[i]);
-        line.LoadText(text, static_cast<int>(text.size()));
+        store[i].LoadText(text, static_cast<int>(text.size()));
+        lines.push_back(&store[i]);
+    }
+    return lines;
+}
+
+void PlotDirectives::PrepareFunctions(const std::vector<std::string>& utf8Texts) {
+    LoadLines(functionLines_, utf8Texts);
+    functions_.clear();
+    for (Expression& line : functionLines_) {
         session_.SetCurrentLine(&line);
         slot::PrepareFt(line, false, Work().calc.Env());
         functions_.push_back(slot::Block());
@@ -191,33 +253,46 @@ void PlotDirectives::PrepareFunctions(const std::vector<std::string>& utf8Texts)
 }
 
 std::vector<CurveFunction> PlotDirectives::Functions() {
-    static const Real kUnused = 0;
     std::vector<CurveFunction> functions;
     for (CompiledBlock& block : functions_) {
-        functions.push_back(
-            [&block](Real t) { return block.EvaluateWithParams(t, kUnused, kUnused, kUnused); });
+        functions.push_back([&block](Real t) { return block.EvaluateWithParams(t, 0, 0, 0); });
     }
     return functions;
 }
 
-LimitsBoxModel PlotDirectives::TypedBox(const TRangeInp& record,
-                                        const std::vector<Word>& limitWords) {
-    LimitsBoxModel box(record, [this](const std::string& text) { return EvaluateLimit(text); });
-    for (std::size_t i = 0; i < limitWords.size(); ++i)
-        box.EditField(static_cast<int>(i) + 1, Utf8ToEngine(limitWords[i].text));
-    return box;
+std::vector<std::string> PlotDirectives::LimitTexts(std::vector<Word>::const_iterator first,
+                                                    std::vector<Word>::const_iterator last) {
+    std::vector<std::string> texts;
+    for (auto word = first; word != last; ++word)
+        texts.push_back(Utf8ToEngine(word->text));
+    return texts;
 }
 
-void PlotDirectives::Render(const std::string& path,
-                            const std::function<void(Canvas&, TC_Plot&)>& draw) {
+TRangeInp PlotDirectives::GraphRecord(const std::string& title) const {
+    TRangeInp record = MakeGraphRange(title);
+    record.logX = logX_;
+    record.logY = logY_;
+    return record;
+}
+
+void PlotDirectives::Render(const std::string& path, Limits typedLimits,
+                            const std::function<void(PlotCommands&)>& draw) {
     QuietQtNotes();
     GraphState& graph = Work().graph;
     TC_Plot plot;
     plot.Options() = graph.options;
     plot.SetColorCounter(graph.color);
-    const bool saved = RenderGraphPng(path, kPictureWidth, kPictureHeight,
-                                      [&](Canvas& canvas) { draw(canvas, plot); });
-    if (!saved) throw Error("Error writing " + Utf8ToEngine(path));
+    PictureTarget target([this](const std::string& text) { return EvaluateLimit(text); },
+                         std::move(typedLimits));
+    PlotCommands commands(plot, target, Work().calc);
+    try {
+        draw(commands);
+    } catch (...) {
+        // A function that does not compile is shown with its fault.
+        if (commands.FaultyLine() != nullptr) session_.SetCurrentLine(commands.FaultyLine());
+        throw;
+    }
+    if (!target.Png().Save(path)) throw Error("Error writing " + Utf8ToEngine(path));
     graph.color = plot.ColorCounter();
 }
 
@@ -227,35 +302,15 @@ void PlotDirectives::Plot(const std::string& arguments) {
     // YMIN YMAX are two more limit words with an expression after them.
     const bool yGiven =
         words.size() >= 6 && IsLimitWord(words[3].text) && IsLimitWord(words[4].text);
-    const std::vector<Word> limitWords(words.begin() + 1, words.begin() + (yGiven ? 5 : 3));
-    const std::vector<std::string> texts =
-        SplitExpressions(arguments.substr(limitWords.back().end));
+    const auto limitsEnd = words.begin() + (yGiven ? 5 : 3);
+    const std::vector<Expression*> lines =
+        LoadLines(curveLines_, SplitExpressions(arguments.substr((limitsEnd - 1)->end)));
 
-    // As the window's Draw and Multi: the functions compile before the limits
-    // are read.
-    PrepareFunctions(texts);
-    const std::vector<CurveFunction> functions = Functions();
-
-    TRangeInp record = MakeGraphRange("Function Graph Range");
-    SampleGenerator uniform;
-    record.find = [&](TRangeInp& r) {
-        FindFunctionRange(r, functions, [&uniform] { return uniform(); });
-        SpreadFlatPair(r.Value(3), r.Value(4));
-    };
+    TRangeInp record = GraphRecord("Function Graph Range");
+    // The x range stays as typed; Find's y range is rounded.
     record.round = RoundRangeY;
-    LimitsBoxModel box = TypedBox(record, limitWords);
-    if (!yGiven) {
-        box.Find();
-        box.Round();
-    }
-    box.Accept(record);
-
-    Render(words[0].text, [&](Canvas& canvas, TC_Plot& plot) {
-        plot.Setup(record, kWholePicture);
-        plot.DrawFrame(canvas);
-        for (const CurveFunction& f : functions)
-            plot.DrawFunction(canvas, f, {});
-    });
+    Render(words[0].text, {LimitTexts(words.begin() + 1, limitsEnd)},
+           [&](PlotCommands& commands) { commands.Multi(lines, record); });
 }
 
 void PlotDirectives::PlotPoints(const std::string& arguments) {
@@ -267,45 +322,23 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
                              IsLimitWord(words[2].text) && IsLimitWord(words[3].text) &&
                              IsLimitWord(words[4].text);
     const std::string curvesText = TrimBlanks(arguments.substr(words[limitsGiven ? 4 : 0].end));
-    PrepareFunctions(curvesText.empty() ? std::vector<std::string>{}
-                                        : SplitExpressions(curvesText));
-    const std::vector<CurveFunction> curves = Functions();
+    const std::vector<Expression*> curves =
+        LoadLines(curveLines_,
+                  curvesText.empty() ? std::vector<std::string>{} : SplitExpressions(curvesText));
 
     const CT_XYBuf& data = Work().data;
     if (data.Count() == 0) throw Error("The data buffer is empty");
     data.CheckMode(BufMode::XY);
-    const BufferPoints points(data);
+    const DataBufferPoints points(data);
 
-    TRangeInp record = MakeGraphRange("Scatter Plot Range");
-    if (limitsGiven) {
-        LimitsBoxModel box = TypedBox(record, {words.begin() + 1, words.begin() + 5});
-        box.Accept(record);
-    } else {
-        // The extremes of the points the graph can show, rounded outward.
-        Real xLow = HUGE_VALL, xHigh = -HUGE_VALL, yLow = HUGE_VALL, yHigh = -HUGE_VALL;
-        for (int i = 1; i <= points.Count(); ++i) {
-            const Real x = points.X(i);
-            const Real y = points.Y(i);
-            if (IsBadValue(x) || IsBadValue(y)) continue;
-            xLow = std::min(xLow, x);
-            xHigh = std::max(xHigh, x);
-            yLow = std::min(yLow, y);
-            yHigh = std::max(yHigh, y);
-        }
-        if (xLow > xHigh) throw Error("No good points in the data buffer");
-        SpreadFlatPair(xLow, xHigh);
-        SpreadFlatPair(yLow, yHigh);
-        record.values = {xLow, xHigh, yLow, yHigh};
-        RoundRange(record);
-        RequireValidRange(record, true);
-    }
-
-    Render(words[0].text, [&](Canvas& canvas, TC_Plot& plot) {
-        plot.Setup(record, kWholePicture);
-        plot.DrawFrame(canvas);
-        plot.DrawPoints(canvas, points, {});
-        for (const CurveFunction& f : curves)
-            plot.DrawFunction(canvas, f, {});
+    TRangeInp record = GraphRecord("Scatter Plot Range");
+    TRangeInp curveRecord = GraphRecord("Function Graph Range");
+    Limits limits;
+    if (limitsGiven) limits.push_back(LimitTexts(words.begin() + 1, words.begin() + 5));
+    Render(words[0].text, std::move(limits), [&](PlotCommands& commands) {
+        commands.PointsOnly(points, record);
+        // Onto the graph of the points.
+        if (!curves.empty()) commands.Multi(curves, curveRecord);
     });
 }
 
@@ -317,12 +350,15 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
                                          : std::vector<std::string>{densityText});
 
     TRangeInp record = MakeHistogramRange();
-    LimitsBoxModel box = TypedBox(record, {words.begin() + 1, words.begin() + 4});
+    LimitsBoxModel box(record, [this](const std::string& text) { return EvaluateLimit(text); });
+    const std::vector<std::string> texts = LimitTexts(words.begin() + 1, words.begin() + 4);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        box.EditField(static_cast<int>(i) + 1, texts[i]);
     box.Accept(record);
     TC_Histog histogram;
     histogram.SetHistogramLimits(record.Value(1), record.Value(2),
                                  static_cast<int>(std::lround(record.Value(3))));
-    histogram.CountHistogram(BufferPoints(Work().data));
+    histogram.CountHistogram(DataBufferPoints(Work().data));
     CTUVars& vars = Work().vars;
     vars.Set(tk::kH1, histogram.Lower());
     vars.Set(tk::kH1 + 1, histogram.Upper());
@@ -330,13 +366,40 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     vars.Set(tk::kNh, histogram.BinCount());
 
     const std::vector<CurveFunction> density = Functions();
-    Render(words[0].text, [&](Canvas& canvas, TC_Plot& plot) {
-        plot.DrawHistogram(canvas, histogram, kWholePicture);
-        if (!density.empty()) {
-            DensityOverHistogram(plot, canvas, density.front(), histogram.BinWidth(),
-                                 histogram.PointCount(), {});
+    Render(words[0].text, {}, [&](PlotCommands& commands) {
+        if (density.empty()) {
+            commands.ShowHistogram(histogram);
+        } else {
+            commands.HistogramWithDensity(histogram, density.front());
         }
     });
+}
+
+void PlotDirectives::PlotOde(const std::string& arguments) {
+    const std::vector<Word> words = SplitWords(arguments);
+    if (words.size() < 5) throw UsageError(std::string("Usage: ") + kOdeUsage);
+    const std::vector<std::string> texts = SplitExpressions(arguments.substr(words[3].end));
+    for (const std::string& text : texts) {
+        if (text.empty()) throw UsageError(std::string("Usage: ") + kOdeUsage);
+    }
+    const std::vector<Expression*> lines = LoadLines(curveLines_, texts);
+    // Expression k gives dvk/dt, and every solution is drawn. Each line is
+    // checked first, so that a fault shows in its line.
+    std::vector<OdeLine> system;
+    for (Expression* line : lines) {
+        session_.SetCurrentLine(line);
+        line->Compile();
+        system.push_back({line, tk::kV1 + static_cast<int>(system.size()), true});
+    }
+    session_.SetCurrentLine(nullptr);
+
+    TRangeInp odeRecord = CalcRanges().ode;
+    TRangeInp graphRecord = GraphRecord("Ordinary Differential Equations");
+    // The x range is the integration range; Find's y range is rounded.
+    graphRecord.round = RoundRangeY;
+    Render(words[0].text, {LimitTexts(words.begin() + 1, words.begin() + 4)},
+           [&](PlotCommands& commands) { commands.Ode(numeric_, system, odeRecord, graphRecord); });
+    session_.Print(Work().ResultText());
 }
 
 void PlotDirectives::Options(const std::string& arguments) {
@@ -346,10 +409,13 @@ void PlotDirectives::Options(const std::string& arguments) {
         session_.Print(std::string(options.drawGrid ? "grid" : "nogrid") +
                        (options.drawAxes ? " axes" : " noaxes") +
                        (options.fineDetail ? " fine" : " normal") +
-                       (options.whiteBackground ? " white" : " black"));
+                       (options.whiteBackground ? " white" : " black") +
+                       (logX_ ? " logx" : " linx") + (logY_ ? " logy" : " liny"));
         return;
     }
     PlotOptions changed = options;
+    bool logX = logX_;
+    bool logY = logY_;
     for (const Word& word : words) {
         const std::string& w = word.text;
         if (w == "grid" || w == "nogrid") {
@@ -360,11 +426,17 @@ void PlotDirectives::Options(const std::string& arguments) {
             changed.fineDetail = w == "fine";
         } else if (w == "white" || w == "black") {
             changed.whiteBackground = w == "white";
+        } else if (w == "logx" || w == "linx") {
+            logX = w == "logx";
+        } else if (w == "logy" || w == "liny") {
+            logY = w == "logy";
         } else {
             throw UsageError(std::string("Usage: ") + kOptionsUsage);
         }
     }
     options = changed;
+    logX_ = logX;
+    logY_ = logY;
 }
 
 }  // namespace
@@ -384,8 +456,13 @@ void AddPlotDirectives(CliSession& session) {
                          "draw the histogram of the data buffer's X values into a PNG picture, "
                          "with the expected counts of a density of t",
                          [plots](const std::string& a) { plots->PlotHistogram(a); });
+    session.AddDirective("plot-ode", kOdeUsage,
+                         "integrate dvk/dt = EXPR k from t = FROM to TO from the values of "
+                         "v1..vN, and draw the solutions into a PNG picture",
+                         [plots](const std::string& a) { plots->PlotOde(a); });
     session.AddDirective("plot-options", kOptionsUsage,
-                         "graph options of the pictures; without words, print them",
+                         "graph options of the pictures (log axes for functions, points and "
+                         "solutions); without words, print them",
                          [plots](const std::string& a) { plots->Options(a); });
 }
 

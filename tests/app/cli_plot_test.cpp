@@ -5,11 +5,14 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,8 +166,12 @@ TEST_F(CliPlot, ScatterPlotOfTheDataBuffer) {
         {"range from the points, a bad one left out",
          {":data mode xy", ":data load " + points, ":plot-points " + file},
          ""},
-        {"limits given", {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 0 4"}, ""},
-        {"points in one place", {":data mode xy", ":data load " + flat, ":plot-points " + file}, ""},
+        {"limits given",
+         {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 0 4"},
+         ""},
+        {"points in one place",
+         {":data mode xy", ":data load " + flat, ":plot-points " + file},
+         ""},
         {"limits refused",
          {":data mode xy", ":data load " + points, ":plot-points " + file + " 0 6 4 0"},
          "error: Inconsistent or illegal limit values\n"},
@@ -208,7 +215,8 @@ TEST_F(CliPlot, HistogramOfTheDataBuffer) {
     };
     const Case cases[] = {
         {"bars and their parameters",
-         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 10", "h1", "h2", "dh", "nh"},
+         {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 10", "h1",
+          "h2", "dh", "nh"},
          "0\n10\n1\n10\n"},
         {"with a density",
          {":data mode x", ":data load " + values, ":plot-histogram " + file + " 0 10 5 t/50"},
@@ -240,12 +248,12 @@ TEST_F(CliPlot, HistogramOfTheDataBuffer) {
 }
 
 TEST_F(CliPlot, OptionsChangeThePictures) {
-    EXPECT_EQ(RunCli({":plot-options"}).output, "grid axes fine black\n");
-    EXPECT_EQ(RunCli({":plot-options white nogrid", ":plot-options"}).output,
-              "nogrid axes fine white\n");
+    EXPECT_EQ(RunCli({":plot-options"}).output, "grid axes fine black linx liny\n");
+    EXPECT_EQ(RunCli({":plot-options white nogrid logy", ":plot-options"}).output,
+              "nogrid axes fine white linx logy\n");
     EXPECT_EQ(RunCli({":plot-options white dotted", ":plot-options"}).output,
               "error: Usage: :plot-options [grid|nogrid] [axes|noaxes] [fine|normal] "
-              "[white|black]\ngrid axes fine black\n");
+              "[white|black] [linx|logx] [liny|logy]\ngrid axes fine black linx liny\n");
 
     const std::string black = PathOf("black.png");
     const std::string white = PathOf("white.png");
@@ -253,6 +261,114 @@ TEST_F(CliPlot, OptionsChangeThePictures) {
     ASSERT_EQ(RunCli({":plot-options white", ":plot " + white + " 0 1 t"}).status, 0);
     EXPECT_EQ(PngFileSize(white), kPictureSize);
     EXPECT_NE(ReadFile(black), ReadFile(white));
+}
+
+TEST_F(CliPlot, LogarithmicAxes) {
+    const std::string points = WriteTable("powers.xy", "1 1\n10 100\n100 10000\n");
+    const std::string linear = PathOf("linear.png");
+    const std::string logarithmic = PathOf("log.png");
+    ASSERT_EQ(RunCli({":plot " + linear + " 1 1000 t*t"}).status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"both axes", {":plot-options logx logy", ":plot " + logarithmic + " 1 1000 t*t"}, ""},
+        {"y range found in decades",
+         {":plot-options logy", ":plot " + logarithmic + " 0 5 exp t"},
+         ""},
+        {"points",
+         {":plot-options logx logy", ":data mode xy", ":data load " + points,
+          ":plot-points " + logarithmic},
+         ""},
+        {"a limit at zero",
+         {":plot-options logx", ":plot " + logarithmic + " 0 10 t"},
+         "error: Inconsistent or illegal limit values\n"},
+        {"back to linear",
+         {":plot-options logx", ":plot-options linx", ":plot " + logarithmic + " 0 10 t"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(logarithmic);
+        const CliResult result = RunCli(c.lines);
+        EXPECT_EQ(result.output, c.output) << c.name;
+        EXPECT_EQ(fs::exists(logarithmic), *c.output == '\0') << c.name;
+    }
+    ASSERT_EQ(RunCli({":plot-options logx logy", ":plot " + logarithmic + " 1 1000 t*t"}).status,
+              0);
+    EXPECT_NE(ReadFile(linear), ReadFile(logarithmic));
+}
+
+// The numbers a run printed after the lines that set the arguments.
+std::vector<double> PrintedNumbers(const std::string& output, std::size_t skipLines) {
+    std::vector<double> numbers;
+    std::istringstream lines(output);
+    std::string line;
+    for (std::size_t n = 0; std::getline(lines, line); ++n) {
+        if (n >= skipLines) numbers.push_back(std::stod(line));
+    }
+    return numbers;
+}
+
+TEST_F(CliPlot, DifferentialEquationSolutions) {
+    const std::string file = PathOf("ode.png");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::size_t argumentLines;
+        std::vector<double> printed;  // t, then the arguments asked for
+    };
+    const Case cases[] = {
+        {"growth", {"v1:1", ":plot-ode " + file + " 0 1 1e-10 v1", "v1"}, 1, {1, std::exp(1.0)}},
+        {"oscillator backwards",
+         {"v1:0", "v2:1", ":plot-ode " + file + " 0 -π 1e-10 v2; -v1", "v1", "v2"},
+         2,
+         {-std::numbers::pi, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        const CliResult result = RunCli(c.lines);
+        EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+        const std::vector<double> printed = PrintedNumbers(result.output, c.argumentLines);
+        ASSERT_EQ(printed.size(), c.printed.size()) << c.name << "\n" << result.output;
+        for (std::size_t i = 0; i < printed.size(); ++i)
+            EXPECT_NEAR(printed[i], c.printed[i], 1e-8) << c.name << " number " << i;
+        EXPECT_EQ(PngFileSize(file), kPictureSize) << c.name;
+    }
+}
+
+TEST_F(CliPlot, DifferentialEquationFailuresKeepTheStartingValues) {
+    const std::string file = PathOf("kept.png");
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"equal limits", "1 1 1e-10 v1", "error: Inconsistent or illegal limit values\n"},
+        {"no accuracy", "0 1 0 v1", "error: Inconsistent or illegal limit values\n"},
+        {"too many lines", "0 1 1e-10 1;1;1;1;1;1;1;1;1;1", "error: Too many lines selected\n"},
+        {"expression at its fault", "0 1 1e-10 v1; v1+",
+         "error: Incomplete expression\n  v1+\n     ^\n"},
+        {"empty expression", "0 1 1e-10 v1;",
+         "error: Usage: :plot-ode FILE.png FROM TO ACCURACY EXPR [; EXPR ...]\n"},
+        {"no expression", "0 1 1e-10",
+         "error: Usage: :plot-ode FILE.png FROM TO ACCURACY EXPR [; EXPR ...]\n"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary) << "earlier";
+        const CliResult result = RunCli({"v1:1", ":plot-ode " + file + " " + c.arguments, "v1"});
+        EXPECT_EQ(result.output, std::string("v1 = 1\n") + c.error + "1\n") << c.name;
+        EXPECT_EQ(ReadFile(file), "earlier") << c.name;
+    }
+
+    // A right-hand side that fails on the way ends with its error.
+    std::ofstream(file, std::ios::binary) << "earlier";
+    const CliResult pole = RunCli({"v1:1", ":plot-ode " + file + " 0 1 1e-10 1/(t-0.5)", "v1"});
+    EXPECT_EQ(pole.output.rfind("v1 = 1\nerror: ", 0), 0u) << pole.output;
+    EXPECT_EQ(pole.output.substr(pole.output.size() - 2), "1\n") << pole.output;
+    EXPECT_EQ(ReadFile(file), "earlier");
 }
 
 }  // namespace
