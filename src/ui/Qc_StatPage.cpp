@@ -11,6 +11,7 @@
 
 #include "engine/Qc_token.h"
 #include "ui/D_Alert.h"
+#include "ui/D_BusBee.h"
 #include "ui/Qc_Main.h"
 #include "ui/Qc_inbox.h"
 #include "ui/d_errbox.h"
@@ -96,8 +97,15 @@ class TStatPage::Prompts final : public StatsPrompts {
         : page_(page), limits_(limits) {}
 
     std::optional<HistogramLimits> AskHistogramLimits() override { return limits_; }
+    // Asked while the command computes: the busy window steps aside, so
+    // that it neither covers the question nor counts the time it waits.
     bool AskYesNo(const std::string& question) override {
-        return page_.windows_.Alerts().Ask(question, 2, &page_.panel_) == kAlertYes;
+        TBusyBee& busy = page_.windows_.Busy();
+        const bool computing = busy.Running();
+        if (computing) busy.EndComputation(true);
+        const bool yes = page_.windows_.Alerts().Ask(question, 2, &page_.panel_) == kAlertYes;
+        if (computing) busy.BeginComputation();
+        return yes;
     }
     void ShowError(const std::string& message) override {
         page_.windows_.Errors().Show_Text(message);

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "ui/D_BusBee.h"
 #include "ui/Qc_LinPage.h"
 #include "ui/Qc_StatPage.h"
 #include "ui/Qc_VarPages.h"
@@ -253,6 +254,33 @@ TEST_F(StatPageWindow, GoodAndFitGiveTheResultAndTheInfoWindow) {
     EXPECT_LT(Work().vars.Get(tk::kT), 1e-10L);
     EXPECT_FALSE(StatButton(kTagInfo).isEnabled());
     EXPECT_EQ(panel->Model().SelectedButton(), kTagFit);
+}
+
+TEST_F(StatPageWindow, QuestionsDuringACommandAreAskedWithoutTheBusyWindow) {
+    Data().SetMode(BufMode::X, true);
+    Data().Resize(100);
+    SetLine("t");
+    ChooseFrom(StatButton(kTagEval), "All &X");
+    // Watches who is up while the question waits.
+    bool busyDuringQuestion = true;
+    int seen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qobject_cast<TAlertBox*>(QApplication::activeModalWidget()) == nullptr) return;
+        busyDuringQuestion = windows->Busy().Running();
+        ++seen;
+    });
+    watch.start(1);
+    StatButton(kTagParam).click();  // the mass check reads mx and sx
+    SetLine("1/1000");              // its mass around the mean is far from 1
+    ChooseFrom(StatButton(kTagGood), "&Log Likelihood");
+    watch.stop();
+    EXPECT_EQ(guard->questions.value(0), "This does not seem to be a normalized distribution");
+    ASSERT_GT(seen, 0);
+    EXPECT_FALSE(busyDuringQuestion);
+    EXPECT_FALSE(windows->Busy().Running());
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_NEAR(static_cast<double>(Work().vars.Get(tk::kT)), std::log(1000.0), 1e-12);
 }
 
 TEST_F(StatPageWindow, FitOfALineWithoutArgumentsIsRefused) {
