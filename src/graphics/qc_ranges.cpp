@@ -38,7 +38,7 @@ CalcRanges::CalcRanges()
     integral.positive = {3};
     zero.positive = {3};
     ode.positive = {3};
-    ode.reversedAllowed = true;  // the solver integrates backwards too
+    ode.reversedAllowed = true;         // the solver integrates backwards too
     derivative.reversedAllowed = true;  // a point and a step, not a pair of limits
     derivative.note =
         "The step value usually does NOT affect the accuracy of the result. Do not change it "

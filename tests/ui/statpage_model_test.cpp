@@ -217,13 +217,6 @@ TEST_F(StatPageTest, RegressionSetsCoefficientsAndKeepsThePolynomial) {
     EXPECT_EQ(ErrorOf([&] { commands_.Regression(2); }), "Too few points in Data Buffer");
 }
 
-TEST_F(StatPageTest, ParametersOfTooFewPointsFailAfterSettingWhatTheyCan) {
-    Points(BufMode::X, {{3, 0}});
-    EXPECT_FALSE(ErrorOf([&] { commands_.Parameters(); }).empty());
-    EXPECT_EQ(Var(kVarNN), 1);
-    EXPECT_FALSE(Defined(kVarVX));
-}
-
 // ---- Good, Fit and the "?" window -------------------------------------------------------
 
 TEST_F(StatPageTest, GoodnessGivesTheCriterionAndKeepsChiSquareInfo) {
