@@ -39,6 +39,7 @@
 #include "numeric/D_Format.h"
 #include "numeric/D_String.h"
 #include "ui/Qc_MainModel.h"
+#include "ui/Qc_StatPageModel.h"
 
 namespace qc {
 namespace {
@@ -291,26 +292,6 @@ std::optional<GoodnessTest> TestOfName(const std::string& name) {
     if (name == "squares") return GoodnessTest::SquaredDeviations;
     if (name == "absolute") return GoodnessTest::AbsoluteDeviations;
     return std::nullopt;
-}
-
-// The highest k of v1..vk the line reads (also through user functions),
-// refusing gaps below it.
-int FitParameterCount(const Expression& line, const EvalEnv& env) {
-    CompiledBlock block = line.Block();
-    block.ReplaceCode(tk::kT, tk::kParamT);
-    CodeSet used;
-    block.Bind(env, CodeSet{}, used);
-    int highest = 0;
-    for (int k = 1; k <= kFitParameters; ++k) {
-        if (used.test(static_cast<std::size_t>(kVarV1 + k - 1))) highest = k;
-    }
-    if (highest == 0) throw Error("v1..v9 have to be used here");
-    for (int k = 1; k < highest; ++k) {
-        if (!used.test(static_cast<std::size_t>(kVarV1 + k - 1))) {
-            throw Error("Too few of v1..v9 used");
-        }
-    }
-    return highest;
 }
 
 void PrintEffectiveBins(CliSession& session, GoodnessTest test, int bins) {

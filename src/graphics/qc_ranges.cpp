@@ -1,5 +1,6 @@
 #include "graphics/qc_ranges.h"
 
+#include "graphics/d_histog.h"
 #include "ui/w_inifil.h"
 
 namespace qc {
@@ -28,8 +29,7 @@ CalcRanges::CalcRanges()
       zero(CommandRange({"From", "To", "Accuracy", ""}, "Zero of Expression",
                         "Finding_Function_Zeros")),
       sum(CommandRange({"From", "To", "Step", ""}, "Sum of Expression", "Computing_Sums")),
-      histogram(CommandRange({"From", "To", "No. of Bins", ""}, "Histogram Limits",
-                             "Drawing_a_Histogram")),
+      histogram(MakeHistogramRange()),
       ode(CommandRange({"From", "To", "Accuracy", ""}, "Ordinary Differential Equations",
                        "Differential_Equations")),
       odeGraph(MakeGraphRange("Ordinary Differential Equations")),
@@ -38,8 +38,7 @@ CalcRanges::CalcRanges()
     integral.positive = {3};
     zero.positive = {3};
     ode.positive = {3};
-    ode.reversedAllowed = true;  // the solver integrates backwards too
-    histogram.positive = {3};
+    ode.reversedAllowed = true;         // the solver integrates backwards too
     derivative.reversedAllowed = true;  // a point and a step, not a pair of limits
     derivative.note =
         "The step value usually does NOT affect the accuracy of the result. Do not change it "

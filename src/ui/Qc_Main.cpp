@@ -30,6 +30,8 @@
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_VarPages.h"
+#include "ui/Qc_StatPage.h"
+#include "ui/Qc_LinPage.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_fonts.h"
 #include "ui/Qc_inbox.h"
@@ -267,6 +269,8 @@ TCalPanel::~TCalPanel() {
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
     // The pads and pages go first: they read the workspace and the controls.
+    delete statPage_;
+    delete linPage_;
     delete varPages_;
     delete pads_;
 }
@@ -398,6 +402,12 @@ void TCalPanel::BuildControls() {
     pads_ = new TCalPads(*this, windows_, *xdPanel, *xoPanel, *xFunBook);
     varPages_ = new TVarPages(*this, windows_, *xVarBook);
     // ---- end of pads and variable pages ----
+
+    // ---- Statistics and linear algebra command pages ----
+    statPage_ = new TStatPage(*this, windows_, *xOpsBook->widget(1));
+    linPage_ = new TLinPage(*this, windows_, *xOpsBook->widget(2));
+    connect(varPages_, &TVarPages::parametersCleared, statPage_, &TStatPage::ParametersCleared);
+    // ---- end of statistics and linear algebra pages ----
 
     // The drag bar under the controls, and the corner that minimizes.
     xBevel = new QFrame(body);
@@ -657,6 +667,8 @@ void TCalPanel::RefreshAll() {
     RefreshResult();
     pads_->RefreshUserButtons();
     varPages_->Refresh();
+    statPage_->Refresh();
+    linPage_->Refresh();
 }
 
 void TCalPanel::RefreshResult() {

@@ -40,6 +40,8 @@ class TClickPanel;
 class TExprEdit;
 class TUpDown;
 class TVarPages;
+class TStatPage;
+class TLinPage;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -168,6 +170,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QMenu* HelpMenu() const { return helpMenu_; }
     TCalPads* Pads() const { return pads_; }
     TVarPages* VarPages() const { return varPages_; }
+    TStatPage* StatPage() const { return statPage_; }
+    TLinPage* LinPage() const { return linPage_; }
     // The result panel text as shown (display text).
     QString ResultShown() const { return resultShown_; }
     bool LineFlashing() const;
@@ -305,6 +309,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     // The pads and the variable pages in the regions above.
     TCalPads* pads_ = nullptr;
     TVarPages* varPages_ = nullptr;
+    // The statistics and linear algebra command pages.
+    TStatPage* statPage_ = nullptr;
+    TLinPage* linPage_ = nullptr;
     QTimer xTim;
     QTimer xMousTim;
     QPointer<QWidget> pendingClick_;

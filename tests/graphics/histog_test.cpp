@@ -5,6 +5,7 @@
 
 #include "graphics/d_histog.h"
 #include "graphics/d_plot.h"
+#include "graphics/qc_ranges.h"
 #include "recording_canvas.h"
 
 namespace qc {
@@ -52,6 +53,21 @@ TEST(TC_Histog, RefusesBadLimitsAndEmptyHistograms) {
     // Bad values count nowhere; with nothing else in the bins it is still empty.
     const std::vector<Real> bad = {NAN, -1, INFINITY};
     EXPECT_EQ(MessageOf([&] { h.CountHistogram(PointArrays(bad, {})); }), "No data in histogram");
+}
+
+// The record the calculator keeps (and reads back from status files) is
+// the one with the bin count rules, Round and the box's texts.
+TEST(HistogramRange, TheCalculatorsRecordHasTheRules) {
+    CalcRanges ranges;
+    TRangeInp& r = ranges.histogram;
+    EXPECT_EQ(r.title, "Histogram Limits");
+    EXPECT_EQ(r.helpTopic, "Drawing_a_Histogram");
+    r.values = {0, 1, 10.5L, 0};
+    EXPECT_FALSE(ValidateRange(r, true));
+    ASSERT_TRUE(r.round);
+    r.round(r);
+    EXPECT_EQ(r.Value(3), 10);
+    EXPECT_TRUE(ValidateRange(r, true));
 }
 
 TEST(HistogramRange, RulesOfTheLimitsRecord) {
