@@ -27,8 +27,8 @@
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_MainState.h"
 #include "ui/Qc_NumCmd.h"
-#include "ui/Qc_init.h"
 #include "ui/Qc_StatLink.h"
+#include "ui/Qc_init.h"
 
 namespace qc {
 
