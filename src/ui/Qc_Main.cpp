@@ -24,10 +24,13 @@
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
 #include "numeric/D_Format.h"
+#include "graphics/qc_input_qt.h"
 #include "refdata/Qc_uconv_qt.h"
 #include "refdata/ReferenceFiles.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
+#include "ui/QC_ExSel_qt.h"
+#include "ui/Qc_NumPage.h"
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_VarPages.h"
@@ -1228,6 +1231,16 @@ void TCalPanel::BuildDialogs() {
 
     pConstMenu = new QMenu(this);
     pConstMenu->setObjectName(QStringLiteral("pConstMenu"));
+
+    // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
+    limitsBox_ = new TLimitsBox(windows_.Sounds(), windows_.Errors(), this);
+    limitsBox_->SetEnvironment(work_.calc.Env());
+    expSel_ = new TExpSel(windows_.Sounds(), windows_.Errors(), this);
+    expSel_->SetGoToLine([this](int line) { GoToLine(line); });
+    connect(limitsBox_, &TLimitsBox::helpRequested, this, &TCalPanel::ShowHelp);
+    connect(expSel_, &TExpSel::helpRequested, this, &TCalPanel::ShowHelp);
+    numPage_ = new TNumPage(*this, windows_, *xOpsBook->widget(0), *limitsBox_, *expSel_);
+    // ---- end of limits box, expression-set dialog and numerical page ----
 
     // The User page's Define and Name ask through the user-function dialog.
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {

@@ -39,6 +39,9 @@ class TClickPanel;
 class TExprEdit;
 class TUpDown;
 class TVarPages;
+class TLimitsBox;
+class TExpSel;
+class TNumPage;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -184,6 +187,10 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TConvPanel& ConvPanel() { return *convPanel_; }
     TSetPanel& SetPanel() { return *setPanel_; }
     TUserBox& UserBox() { return *userBox_; }
+    // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
+    TLimitsBox& LimitsBox() { return *limitsBox_; }
+    TExpSel& ExpSel() { return *expSel_; }
+    TNumPage* NumPage() const { return numPage_; }
 
   signals:
     void settingsChanged(const qc::Settings& settings);
@@ -199,6 +206,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TConvPanel* convPanel_ = nullptr;
     TSetPanel* setPanel_ = nullptr;
     TUserBox* userBox_ = nullptr;
+    TLimitsBox* limitsBox_ = nullptr;
+    TExpSel* expSel_ = nullptr;
+    TNumPage* numPage_ = nullptr;
     THintSwitch* hintSwitch_ = nullptr;
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;

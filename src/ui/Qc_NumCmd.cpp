@@ -212,10 +212,9 @@ Real NumericCommands::Extremum(Expression& line, ExtremumKind kind, const Extrem
 
 // ---- Systems ------------------------------------------------------------------------------
 
-Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& poll,
-                                const SetLineVisitor& visit) {
+std::vector<NumericCommands::AnalysedLine> NumericCommands::AnalyseNonLinear(
+    std::span<Expression* const> lines, const SetLineVisitor& visit) {
     CheckSetSize(lines.size());
-    CTVars& vars = calc_.Vars();
     argumentsValid_ = false;
 
     std::vector<AnalysedLine> set;
@@ -234,7 +233,20 @@ Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& 
     for (int k = 1; k <= n; ++k) {
         if (!Uses(usedByAll, ArgumentCode(k))) throw Error("Too few of v1..v9 used");
     }
-    ClearArgumentsAbove(vars, n);
+    ClearArgumentsAbove(calc_.Vars(), n);
+    return set;
+}
+
+void NumericCommands::CheckNonLinear(std::span<Expression* const> lines,
+                                     const SetLineVisitor& visit) {
+    AnalyseNonLinear(lines, visit);
+}
+
+Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& poll,
+                                const SetLineVisitor& visit) {
+    std::vector<AnalysedLine> set = AnalyseNonLinear(lines, visit);
+    CTVars& vars = calc_.Vars();
+    const int n = static_cast<int>(set.size());
 
     // Every one of v1..vN is used, so binding has checked that it is defined.
     std::array<Real, kArgumentCount> start{};

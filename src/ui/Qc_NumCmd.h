@@ -145,6 +145,9 @@ class NumericCommands {
     // also goes to t.
     Real NonLinear(std::span<Expression* const> lines, const Poll& poll = {},
                    const SetLineVisitor& visit = {});
+    // The checks of NonLinear alone: they mark the arguments invalid and
+    // clear v(N+1)..v9 as NonLinear does.
+    void CheckNonLinear(std::span<Expression* const> lines, const SetLineVisitor& visit = {});
 
     // Integrates dv/dt = line for the argument assigned to each line, from
     // t = value1 to value2 with the relative accuracy value3, starting from
@@ -161,6 +164,8 @@ class NumericCommands {
   private:
     struct AnalysedLine;
     static AnalysedLine AnalyseSetLine(Expression& line, const EvalEnv& env);
+    std::vector<AnalysedLine> AnalyseNonLinear(std::span<Expression* const> lines,
+                                               const SetLineVisitor& visit);
     std::vector<AnalysedLine> AnalyseOde(std::span<const OdeEquation> equations,
                                          const SetLineVisitor& visit);
 
