@@ -23,16 +23,16 @@
 
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
-#include "numeric/D_Format.h"
 #include "graphics/qc_input_qt.h"
+#include "numeric/D_Format.h"
 #include "refdata/Qc_uconv_qt.h"
 #include "refdata/ReferenceFiles.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
 #include "ui/Qc_NumPage.h"
-#include "ui/Qc_Settp.h"
 #include "ui/Qc_Pads.h"
+#include "ui/Qc_Settp.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_inbox.h"
@@ -783,6 +783,7 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::ClickSelectedButton:
             // The operation buttons come with the command pages.
             xLine->setFocus();
+            numPage_->ClickButton(model_.SelectedButton());
             break;
         case KeyAction::ClearLine:
             ClearLine();
@@ -802,7 +803,9 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::SelectPreviousButton:
         case KeyAction::SelectNextButton: {
             const int step = action == KeyAction::SelectNextButton ? 1 : -1;
-            model_.SelectButton(model_.SelectedButton() + step, [](int) { return false; });
+            model_.SelectButton(model_.SelectedButton() + step,
+                                [this](int tag) { return numPage_->Selectable(tag); });
+            numPage_->ShowSelectedButton(model_.SelectedButton());
             break;
         }
         case KeyAction::ShowWindowHandle:

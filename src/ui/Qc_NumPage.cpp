@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <vector>
 
 #include "engine/Qc_Expr.h"
@@ -115,6 +116,13 @@ TNumPage::TNumPage(TCalPanel& panel, MessageWindows& windows, QWidget& page, TLi
     connect(Button(kNonLinear), &QPushButton::clicked, this, &TNumPage::RunNonLinear);
     connect(Button(kOde), &QPushButton::clicked, this, &TNumPage::RunOde);
 
+    // Another command page deselects this page's operation button.
+    connect(panel_.OperationsBook(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0 || Button(panel_.Model().SelectedButton()) == nullptr) return;
+        panel_.Model().SetSelectedButton(0);
+        ShowSelectedButton(0);
+    });
+
     pMinMax = new QMenu(&panel_);
     pMinMax->setObjectName(QStringLiteral("pMinMax"));
     connect(pMinMax->addAction(tr("Mi&nimum")), &QAction::triggered, this,
@@ -136,10 +144,15 @@ void TNumPage::ShowSelectedButton(int tag) {
     }
 }
 
+bool TNumPage::Selectable(int tag) const {
+    const QPushButton* button = Button(tag);
+    return button != nullptr && button->isEnabled() && button->isVisible();
+}
+
 bool TNumPage::ClickButton(int tag) {
     QPushButton* button = Button(tag);
     if (button == nullptr) return false;
-    if (button->isEnabled() && button->isVisible()) button->click();
+    if (Selectable(tag)) button->click();
     return true;
 }
 

@@ -232,3 +232,48 @@ TEST_F(NumDialogTest, DifferentialEquationsAssignArgumentsAndDrawLines) {
 
 }  // namespace
 }  // namespace qc::test
+
+namespace qc::test {
+namespace {
+
+// Pictures of the numerical page, the limits box and the expression-set
+// dialog, taken only when QC_SCREENSHOT_DIR names a folder for them.
+class NumPictures : public WindowTest {
+  protected:
+    void SetUp() override {
+        folder_ = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+        if (folder_.isEmpty()) GTEST_SKIP() << "QC_SCREENSHOT_DIR is not set";
+    }
+    void Save(QWidget& widget, const char* name) {
+        QTest::qWait(600);
+        EXPECT_TRUE(widget.grab().save(folder_ + "/" + name + ".png"));
+    }
+    QString folder_;
+};
+
+TEST_F(NumPictures, PageBoxAndDialog) {
+    panel->SetLayout(Layout::Advanced);
+    panel->OperationsBook()->setCurrentIndex(0);
+    Save(*panel, "numpage_window");
+
+    guard->SetOther([this](QDialog& dialog) {
+        Save(dialog, dialog.windowTitle().contains("Derivative") ? "limits_derivative"
+                                                                  : "limits_graph");
+        dialog.reject();
+    });
+    panel->LimitsBox().ShowLimitsBox(panel->Work().ranges.derivative);
+    panel->LimitsBox().ShowLimitsBox(panel->Work().ranges.funPlot);
+
+    guard->SetOther([this](QDialog& dialog) {
+        Save(dialog, "expsel_ode");
+        dialog.reject();
+    });
+    LineSet selected = Lines({2, 5});
+    LineSet drawn = Lines({5});
+    ArgumentCodes arguments{};
+    arguments[1] = tk::kV1;
+    panel->ExpSel().Open(Lines({1, 2, 3, 5, 7, 13, 14}), 2, selected, drawn, arguments);
+}
+
+}  // namespace
+}  // namespace qc::test

@@ -4,6 +4,7 @@
 // checks.
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
 #include "ui/Qc_NumPage.h"
+#include "ui/Qc_VarPages.h"
 #include "window_fixture.h"
 
 namespace qc::test {
@@ -163,6 +165,23 @@ TEST_F(NumPageTest, AFailingCommandShowsItsErrorAndStoresNothing) {
     EXPECT_TRUE(panel->isEnabled());
 }
 
+TEST_F(NumPageTest, AltKeysSelectAndClickThePageButtons) {
+    SetLines({{1, "t"}});
+    Key(Qt::Key_Right, Qt::AltModifier);
+    Key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(panel->Model().SelectedButton(), 2);
+    EXPECT_TRUE(panel->NumPage()->Button(2)->font().underline());
+    AnswerLimits({"3"});
+    Key(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(limitsOpened, 1);
+    EXPECT_NEAR(Vars().Get(tk::kT), 1, 1e-15L);
+
+    // Another command page deselects it.
+    panel->OperationsBook()->setCurrentIndex(1);
+    EXPECT_EQ(panel->Model().SelectedButton(), 0);
+    EXPECT_FALSE(panel->NumPage()->Button(2)->font().underline());
+}
+
 // ---- Extremum -----------------------------------------------------------------------------
 
 TEST_F(NumPageTest, ExtremumMovesTheArgumentsAndMakesThemValid) {
@@ -181,6 +200,9 @@ TEST_F(NumPageTest, ExtremumMovesTheArgumentsAndMakesThemValid) {
     EXPECT_FALSE(Vars().IsDefined(V(3)));
     EXPECT_NEAR(Vars().Get(tk::kT), 1, 1e-14L);
     EXPECT_TRUE(Work().mainPanel.argOK);
+    // The argument list shows valid arguments in magenta.
+    EXPECT_EQ(panel->VarPages()->List(VarGroup::Arguments)->palette().color(QPalette::Text),
+              QColor(255, 0, 255));
     EXPECT_EQ(panel->Model().SelectedButton(), 5);
 }
 
