@@ -20,7 +20,16 @@ inline std::string InputText(const std::uint8_t* data, std::size_t size) {
 [[noreturn]] inline void Fail(std::string_view what, std::string_view detail = {}) {
     std::fprintf(stderr, "\nProperty broken: %.*s\n", static_cast<int>(what.size()), what.data());
     if (!detail.empty()) {
-        std::fprintf(stderr, "  with: \"%.*s\"\n", static_cast<int>(detail.size()), detail.data());
+        // Bytes outside printable ASCII as \xNN, so that every input shows.
+        std::fprintf(stderr, "  with: \"");
+        for (const char c : detail) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+                std::fputc(byte, stderr);
+            else
+                std::fprintf(stderr, "\\x%02X", byte);
+        }
+        std::fprintf(stderr, "\"\n");
     }
     std::abort();
 }

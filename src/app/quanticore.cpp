@@ -20,6 +20,7 @@
 #include "ui/d_errbox.h"
 #include "ui/d_hidwin.h"
 #include "ui/qc_desktop_qt.h"
+#include "ui/qc_fonts_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
         qc::InitTokenTable();
     }
 
-    qc::InstallFontSubstitutes();
+    // The program's faces: its own font files when there are any, else the
+    // installed families that stand in for them.
+    const bool fontsComplete = qc::InstallProgramFonts(qc::ProgramFontFolder());
     qc::MessageWindows windows(qc::TSounds::ProgramFolders());
     application.SetErrorWindow(&windows.Errors());
     std::optional<QPoint> splash;
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     windows.About().ShowSplash(splash);
 
     qc::TCalPanel panel(windows);
+    panel.SetFontError(!fontsComplete);
     hidden.SetMainWindow(&panel);
     qc::DesktopSession session(panel, windows, folders, settings);
     session.Start();

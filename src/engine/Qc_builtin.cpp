@@ -128,9 +128,16 @@ Real Power(Real x, Real y) {
     if (std::fabs(y) <= 2147483647.0L && y == std::trunc(y)) {
         const auto n = static_cast<std::int64_t>(y);
         if (n > 0) return IntegerPower(x, static_cast<std::uint64_t>(n));
-        return 1 / IntegerPower(x, static_cast<std::uint64_t>(-n));
+        // The reciprocal of an overflowed power would hide the overflow in a
+        // finite value; the failure shows in the value instead.
+        const Real positive = IntegerPower(x, static_cast<std::uint64_t>(-n));
+        if (std::isinf(positive)) return InvalidResult();
+        return 1 / positive;
     }
-    return std::exp2(y * std::log2(x));
+    // An exponent product that overflowed to -infinity would give a quiet 0.
+    const Real exponent = y * std::log2(x);
+    if (std::isinf(exponent)) return InvalidResult();
+    return std::exp2(exponent);
 }
 
 Real ComputeSpecialBuiltin(int code, Real a, Real b, Real c) {

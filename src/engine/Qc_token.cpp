@@ -110,6 +110,12 @@ const TokenInfo& TokenEntry(int code) {
     return MutableTable()[static_cast<std::size_t>(code)];
 }
 
+bool KeepsImplicitMultiply(int code) {
+    const auto in = [code](int low, int high) { return code >= low && code <= high; };
+    return code == tk::kImplicitMul || in(tk::kNn, tk::kNh) || in(tk::kT1, tk::kV9) ||
+           in(tk::kDegConst, tk::kDmsConst);
+}
+
 std::string DisplayName(int code) {
     if (code == tk::kParamT) return "t";
     return TokenEntry(code).name;

@@ -166,6 +166,11 @@ inline int ArgClass(int code) {
 // The table name of a code; code 196 shows "t".
 std::string DisplayName(int code);
 
+// Whether a "·" after this code stays written before a following letter or
+// "(": x1·A is not read back as another name, and 2°·t not as 2° t, which an
+// angle constant's missing implied product would make illegal.
+bool KeepsImplicitMultiply(int code);
+
 // The lowest code 8..209 whose name equals text exactly, else 0.
 int CodeOfName(const std::string& text);
 

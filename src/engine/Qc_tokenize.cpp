@@ -153,13 +153,6 @@ bool TakesNoSpaceAfter(int code) {
            InRange(code, tk::kUVec, tk::kWVec);
 }
 
-// Values that keep an explicit "·" before a following letter or "(", so that
-// x1·A is not read back as another name.
-bool KeepsImplicitMultiply(int code) {
-    return code == tk::kImplicitMul || InRange(code, tk::kNn, tk::kNh) ||
-           InRange(code, tk::kT1, tk::kV9);
-}
-
 }  // namespace
 
 void Expression::Tokenize() {

@@ -278,8 +278,7 @@ std::string CalcState::BodyText(int slot) const {
         if (code == tk::kImplicitMul && i < count) {
             const int next = body.NodeAt(i + 1).code;
             const bool joins = next == tk::kOpen || InRange(next, tk::kPi, tk::kVarZ);
-            const bool keeps = InRange(prev, tk::kNn, tk::kNh) || InRange(prev, tk::kT1, tk::kV9);
-            if (joins && !keeps) {
+            if (joins && !KeepsImplicitMultiply(prev)) {
                 prev = code;
                 continue;
             }

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +34,7 @@
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
+#include "ui/Qc_fonts.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
 #include "ui/d_errbox.h"
@@ -42,6 +42,7 @@
 #include "ui/qc_artwork_qt.h"
 #include "ui/qc_help_qt.h"
 #include "ui/qc_lineedit_qt.h"
+#include "ui/qc_minimize_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
@@ -452,7 +453,8 @@ void TCalPanel::BuildMenus() {
     helpMenu_ = new QMenu(tr("&Help"), this);
     connect(helpMenu_->addAction(tr("&Help")), &QAction::triggered, this,
             [this] { ShowHelp(QString::fromLatin1(kWelcomeTopic)); });
-    disabled(helpMenu_->addAction(tr("Quanticore &Web page")));
+    connect(helpMenu_->addAction(tr("Quanticore &Web page")), &QAction::triggered, this,
+            &TCalPanel::OpenWebPage);
     helpMenu_->addSeparator();
     connect(helpMenu_->addAction(tr("&About Quanticore...")), &QAction::triggered, this,
             [this] { windows_.About().ShowAbout(); });
@@ -998,11 +1000,8 @@ void TCalPanel::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     QTimer::singleShot(0, this, &TCalPanel::BuildConstantsMenu);
-    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
-        QTimer::singleShot(0, this, [this] {
-            windows_.Errors().Show_Text("Error finding or loading font files");
-        });
-    }
+    if (fontError_)
+        QTimer::singleShot(0, this, [this] { windows_.Errors().Show_Text(kFontError); });
 }
 
 void TCalPanel::changeEvent(QEvent* event) {
@@ -1079,6 +1078,10 @@ void TCalPanel::CaptureState() {
 }
 
 void TCalPanel::ShowLoadedState(bool moveWindow) {
+    // The loaded line goes into the edit first: a change of layout hides and
+    // shows the window, which takes the edit's text back into the line.
+    model_.SyncLineOut();
+    PushEdit();
     const MainPanelState& panel = work_.mainPanel;
     xFunBook->setCurrentIndex(panel.funPage);
     xVarBook->setCurrentIndex(panel.varPage);
@@ -1094,6 +1097,7 @@ void TCalPanel::ShowLoadedState(bool moveWindow) {
 }
 
 bool TCalPanel::LoadStatusFile(const std::string& path) {
+    MinimizedWhileLoading minimized(*this);
     work_.positions.main = {x(), y()};
     std::optional<std::string> failure;
     try {
@@ -1102,6 +1106,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
         failure = e.what();
     }
     ShowLoadedState(FileExists(path));
+    minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
     return !failure;
 }
@@ -1221,6 +1226,11 @@ void TCalPanel::ShowHelp(const QString& topic) {
     help_->ShowTopic(topic);
 }
 
+void TCalPanel::OpenWebPage() {
+    if (!OpenProductPage(urlOpener_)) windows_.Errors().Show_Text(kBrowserLaunchError);
+    xLine->setFocus();
+}
+
 // ---- Dialogs, unit conversion and physical constants ---------------------------
 
 void TCalPanel::BuildDialogs() {
@@ -1231,6 +1241,11 @@ void TCalPanel::BuildDialogs() {
     connect(setPanel_, &TSetPanel::settingsChanged, this, &TCalPanel::ApplyProgramSettings);
     connect(mSettings, &QAction::triggered, this, &TCalPanel::OpenPreferences);
     connect(xConvert, &QPushButton::clicked, this, &TCalPanel::ConvertResult);
+    // F1 in the dialogs and the about box.
+    connect(setPanel_, &TSetPanel::helpRequested, this, &TCalPanel::ShowHelp);
+    connect(userBox_, &TUserBox::helpRequested, this, &TCalPanel::ShowHelp);
+    connect(convPanel_, &TConvPanel::helpRequested, this, &TCalPanel::ShowHelp);
+    connect(&windows_.About(), &TAboutBox::helpRequested, this, &TCalPanel::ShowHelp);
 
     pConstMenu = new QMenu(this);
     pConstMenu->setObjectName(QStringLiteral("pConstMenu"));

@@ -18,6 +18,8 @@
 #include "ui/Qc_Workspace.h"
 #include "ui/Qc_status.h"
 #include "ui/Qc_init.h"
+#include "ui/qc_help_qt.h"
+#include "ui/qc_webpage_qt.h"
 
 class QAction;
 class QFrame;
@@ -29,7 +31,6 @@ class QTabWidget;
 namespace qc {
 
 class MessageWindows;
-class THelpWindow;
 class TConvPanel;
 class THintSwitch;
 class TSetPanel;
@@ -122,6 +123,14 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void ShowHelp(const QString& topic);
     // The help window; null until help was first asked for.
     THelpWindow* HelpWindow() const { return help_; }
+    // "Quanticore &Web page": the product page in the browser, or the error
+    // "Browser launch error".
+    void OpenWebPage();
+    // Replaces the browser (tests).
+    void SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+    // Not all of the program's faces could be provided at start-up: the
+    // font error is shown once, at the first showing.
+    void SetFontError(bool fontError) { fontError_ = fontError; }
 
     // The operations the pads, pages and dialogs use.
     void SyncLineIn();
@@ -276,7 +285,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     std::string dataFolder_;
     FileChooser chooser_;
     QStringList helpFolders_;
-    THelpWindow* help_ = nullptr;
+    QPointer<THelpWindow> help_;
+    UrlOpener urlOpener_ = SystemBrowser();
+    bool fontError_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/Qc_help.h"
 #include "ui/qc_artwork_qt.h"
 #include "ui/qc_place_qt.h"
 
@@ -118,6 +119,10 @@ void TAboutBox::mousePressEvent(QMouseEvent* event) {
 void TAboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        emit helpRequested(QString::fromLatin1(kCreditsTopic));
         return;
     }
     QDialog::keyPressEvent(event);

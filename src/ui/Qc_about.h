@@ -31,6 +31,10 @@ class TAboutBox : public QDialog {
     bool VersionShown() const;
     int PictureShown() const { return picture_; }
 
+  signals:
+    // F1: the help at the credits topic.
+    void helpRequested(const QString& topic);
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,6 @@
 #include "ui/qc_help_qt.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,16 +14,17 @@
 namespace qc {
 namespace {
 
-constexpr const char* kPageExtension = ".html";
-
 QString PageName(const QString& topic) {
-    return topic + QLatin1String(kPageExtension);
+    return QString::fromStdString(HelpPageName(topic.toStdString()));
 }
 
 }  // namespace
 
 THelpWindow::THelpWindow(const QStringList& folders, QWidget* parent)
-    : QWidget(parent, Qt::Window), folders_(folders), browser_(new QTextBrowser(this)) {
+    : QWidget(parent, Qt::Window),
+      owner_(parent),
+      folders_(folders),
+      browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle) + tr(" Help"));
     setWindowIcon(ProgramIcon());
@@ -61,6 +62,9 @@ void THelpWindow::ShowTopic(const QString& topic) {
             page = PageName(QLatin1String(kWelcomeTopic));
         browser_->setSource(QUrl::fromLocalFile(folder.filePath(page)));
     }
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr && modal != this ? modal : owner_.data();
+    if (parentWidget() != owner) setParent(owner, windowFlags());
     if (isMinimized()) showNormal();
     show();
     raise();

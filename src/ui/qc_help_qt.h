@@ -1,17 +1,19 @@
 // The help window: the program's own HTML pages, one page per topic, shown
-// in a browser window. A topic "Main_window" is the page "Main_window.html"
-// of the help folder; links between pages work as in any browser.
+// in a browser window (Qc_help.h names the page of a topic); links between
+// pages work as in any browser. Asked for from a modal dialog, the window
+// belongs to that dialog for the time, so it can be read and scrolled while
+// the dialog is open.
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include "ui/Qc_help.h"
 
 class QTextBrowser;
 
 namespace qc {
-
-inline constexpr const char* kWelcomeTopic = "Welcome";
-inline constexpr const char* kMainWindowTopic = "Main_window";
 
 class THelpWindow : public QWidget {
     Q_OBJECT
@@ -36,6 +38,7 @@ class THelpWindow : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    QPointer<QWidget> owner_;  // the parent given at creation
     QStringList folders_;
     QString folder_;  // the folder holding the pages; empty when none was found
     QTextBrowser* browser_;

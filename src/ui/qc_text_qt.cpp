@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTextCharFormat>
 #include <QTextLayout>
-#include <array>
 
 #include "app/text_codec.h"
 #include "numeric/D_String.h"
@@ -111,14 +110,6 @@ void ItalicizeE(QLineEdit& edit) {
     }
     QInputMethodEvent event(QString(), attributes);
     QCoreApplication::sendEvent(&edit, &event);
-}
-
-void InstallFontSubstitutes() {
-    static constexpr std::array kFaces = {"QNC-T11", "QNC-M12", "QNC-T09",    "QNC-M10",
-                                          "QNC-P08", "QNC-D24", "Courier New"};
-    for (const char* face : kFaces) {
-        QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("DejaVu Sans Mono"));
-    }
 }
 
 QFont LineFont(bool thick) {

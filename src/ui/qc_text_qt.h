@@ -31,10 +31,8 @@ bool IsDisplayedE(QChar c);
 // its text.
 void ItalicizeE(QLineEdit& edit);
 
-// The program's face names ("QNC-T11", "QNC-M12", "QNC-T09", "QNC-M10",
-// "QNC-P08", "QNC-D24" and the error window's "Courier New") resolve to
-// DejaVu Sans Mono. Call once after the application object exists.
-void InstallFontSubstitutes();
+// The faces below are the program's names; ui/qc_fonts_qt.h maps them to
+// installed families.
 
 // Expression line and result panel: "QNC-T11" (thick) or "QNC-M12".
 QFont LineFont(bool thick);

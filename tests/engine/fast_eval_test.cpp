@@ -114,6 +114,10 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"ifp(1/t,1,2)", 0},
         {"hav(t,1)", 0},
         {"t^5000", 1E10L},
+        {"t^(A-12000)", 3},
+        {"(t/1024)^(1E998^4\xD7"
+         "1E940)",
+         1},
         {"ln t", 0},
         {"sqr t", -1},
         {"fc(t)", -1},

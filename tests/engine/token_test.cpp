@@ -102,6 +102,9 @@ TEST_F(Tokenizer, CanonicalText) {
         {"A(B)", "A(B)"},
         {"t1t2", "t1\xB7t2"},
         {"nn(2)", "nn\xB7(2)"},
+        // An angle constant takes no implied product, so a typed one stays.
+        {"2\xB0\xB7t", "2\xB0\xB7t"},
+        {"2'\xB7(3)", "2'\xB7(3)"},
         {"2\xE9", "2\xE9"},
         {"2\xB6", "2\xB6"},
         {"max( 1 , 2 )", "max(1,2)"},

@@ -325,6 +325,10 @@ TEST_F(Calculator, BodyTextRegeneration) {
          "A+t2"},
         {"max(t,2)", "max(t,2)"},
         {"30\xB0+t", "30\xB0+t"},
+        {"30\xB0\xB7"
+         "A+t",
+         "30\xB0\xB7"
+         "A+t"},
         {"t\xB2", "t\xB2"},
     };
     for (const auto& c : cases) {
