@@ -257,8 +257,8 @@ TEST_F(NumPictures, PageBoxAndDialog) {
     Save(*panel, "numpage_window");
 
     guard->SetOther([this](QDialog& dialog) {
-        Save(dialog, dialog.windowTitle().contains("Derivative") ? "limits_derivative"
-                                                                  : "limits_graph");
+        Save(dialog,
+             dialog.windowTitle().contains("Derivative") ? "limits_derivative" : "limits_graph");
         dialog.reject();
     });
     panel->LimitsBox().ShowLimitsBox(panel->Work().ranges.derivative);
