@@ -22,11 +22,14 @@
 
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
+#include "graphics/qc_input_qt.h"
 #include "numeric/D_Format.h"
 #include "refdata/Qc_uconv_qt.h"
 #include "refdata/ReferenceFiles.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
+#include "ui/QC_ExSel_qt.h"
+#include "ui/Qc_NumPage.h"
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_VarPages.h"
@@ -794,6 +797,7 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::ClickSelectedButton:
             // The operation buttons come with the command pages.
             xLine->setFocus();
+            numPage_->ClickButton(model_.SelectedButton());
             break;
         case KeyAction::ClearLine:
             ClearLine();
@@ -813,7 +817,9 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::SelectPreviousButton:
         case KeyAction::SelectNextButton: {
             const int step = action == KeyAction::SelectNextButton ? 1 : -1;
-            model_.SelectButton(model_.SelectedButton() + step, [](int) { return false; });
+            model_.SelectButton(model_.SelectedButton() + step,
+                                [this](int tag) { return numPage_->Selectable(tag); });
+            numPage_->ShowSelectedButton(model_.SelectedButton());
             break;
         }
         case KeyAction::ShowWindowHandle:
@@ -1255,6 +1261,16 @@ void TCalPanel::BuildDialogs() {
 
     pConstMenu = new QMenu(this);
     pConstMenu->setObjectName(QStringLiteral("pConstMenu"));
+
+    // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
+    limitsBox_ = new TLimitsBox(windows_.Sounds(), windows_.Errors(), this);
+    limitsBox_->SetEnvironment(work_.calc.Env());
+    expSel_ = new TExpSel(windows_.Sounds(), windows_.Errors(), this);
+    expSel_->SetGoToLine([this](int line) { GoToLine(line); });
+    connect(limitsBox_, &TLimitsBox::helpRequested, this, &TCalPanel::ShowHelp);
+    connect(expSel_, &TExpSel::helpRequested, this, &TCalPanel::ShowHelp);
+    numPage_ = new TNumPage(*this, windows_, *xOpsBook->widget(0), *limitsBox_, *expSel_);
+    // ---- end of limits box, expression-set dialog and numerical page ----
 
     // The User page's Define and Name ask through the user-function dialog.
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {

@@ -42,6 +42,9 @@ class TUpDown;
 class TVarPages;
 class TStatPage;
 class TLinPage;
+class TLimitsBox;
+class TExpSel;
+class TNumPage;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -197,6 +200,10 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TConvPanel& ConvPanel() { return *convPanel_; }
     TSetPanel& SetPanel() { return *setPanel_; }
     TUserBox& UserBox() { return *userBox_; }
+    // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
+    TLimitsBox& LimitsBox() { return *limitsBox_; }
+    TExpSel& ExpSel() { return *expSel_; }
+    TNumPage* NumPage() const { return numPage_; }
 
   signals:
     void settingsChanged(const qc::Settings& settings);
@@ -212,6 +219,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TConvPanel* convPanel_ = nullptr;
     TSetPanel* setPanel_ = nullptr;
     TUserBox* userBox_ = nullptr;
+    TLimitsBox* limitsBox_ = nullptr;
+    TExpSel* expSel_ = nullptr;
+    TNumPage* numPage_ = nullptr;
     THintSwitch* hintSwitch_ = nullptr;
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;

@@ -77,23 +77,6 @@ std::array<int, kArgumentCount + 1> ArgumentsAndT() {
     return codes;
 }
 
-// A line of an expression set, compiled with t as the parameter and bound.
-// The analysis runs on a copy, so that the line itself keeps reading t as
-// the variable t when it is evaluated later.
-struct SetLine {
-    CompiledBlock block;
-    CodeSet used;
-};
-
-SetLine AnalyseSetLine(Expression& line, const EvalEnv& env) {
-    line.Compile();  // a syntax error places the cursor in the line itself
-    Expression copy = line;
-    SetLine result;
-    result.used = copy.CheckExpressionSetLine(env);
-    result.block = copy.Block();
-    return result;
-}
-
 void CheckSetSize(std::size_t count) {
     if (count == 0) throw Error("No expressions selected");
     if (count > static_cast<std::size_t>(kMaxSystemLines)) throw Error("Too many lines selected");
@@ -103,6 +86,24 @@ void CheckSetSize(std::size_t count) {
 constexpr auto kSlotFunction = [](Real t) { return slot::Ft(t); };
 
 }  // namespace
+
+// A line of an expression set, compiled with t as the parameter and bound.
+// The analysis runs on a copy, so that the line itself keeps reading t as
+// the variable t when it is evaluated later.
+struct NumericCommands::AnalysedLine {
+    CompiledBlock block;
+    CodeSet used;
+};
+
+NumericCommands::AnalysedLine NumericCommands::AnalyseSetLine(Expression& line,
+                                                              const EvalEnv& env) {
+    line.Compile();  // a syntax error places the cursor in the line itself
+    Expression copy = line;
+    NumericCommands::AnalysedLine result;
+    result.used = copy.CheckExpressionSetLine(env);
+    result.block = copy.Block();
+    return result;
+}
 
 void NumericCommands::PutArgument(int index, Real value) {
     if (index < 1 || index > kArgumentCount) return;
@@ -211,15 +212,16 @@ Real NumericCommands::Extremum(Expression& line, ExtremumKind kind, const Extrem
 
 // ---- Systems ------------------------------------------------------------------------------
 
-Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& poll) {
+std::vector<NumericCommands::AnalysedLine> NumericCommands::AnalyseNonLinear(
+    std::span<Expression* const> lines, const SetLineVisitor& visit) {
     CheckSetSize(lines.size());
-    CTVars& vars = calc_.Vars();
     argumentsValid_ = false;
 
-    std::vector<SetLine> set;
+    std::vector<AnalysedLine> set;
     set.reserve(lines.size());
     CodeSet usedByAll;
     for (Expression* line : lines) {
+        if (visit) visit(set.size());
         set.push_back(AnalyseSetLine(*line, calc_.Env()));
         const CodeSet& used = set.back().used;
         if (HighestArgument(used) == 0) throw Error("v1..v9 have to be used here");
@@ -231,7 +233,20 @@ Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& 
     for (int k = 1; k <= n; ++k) {
         if (!Uses(usedByAll, ArgumentCode(k))) throw Error("Too few of v1..v9 used");
     }
-    ClearArgumentsAbove(vars, n);
+    ClearArgumentsAbove(calc_.Vars(), n);
+    return set;
+}
+
+void NumericCommands::CheckNonLinear(std::span<Expression* const> lines,
+                                     const SetLineVisitor& visit) {
+    AnalyseNonLinear(lines, visit);
+}
+
+Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& poll,
+                                const SetLineVisitor& visit) {
+    std::vector<AnalysedLine> set = AnalyseNonLinear(lines, visit);
+    CTVars& vars = calc_.Vars();
+    const int n = static_cast<int>(set.size());
 
     // Every one of v1..vN is used, so binding has checked that it is defined.
     std::array<Real, kArgumentCount> start{};
@@ -257,19 +272,20 @@ Real NumericCommands::NonLinear(std::span<Expression* const> lines, const Poll& 
     return residual;
 }
 
-Real NumericCommands::Ode(std::span<const OdeEquation> equations, const RangeValues& range,
-                          const OdeOutput& output, const Poll& poll) {
+std::vector<NumericCommands::AnalysedLine> NumericCommands::AnalyseOde(
+    std::span<const OdeEquation> equations, const SetLineVisitor& visit) {
     CheckSetSize(equations.size());
     CTVars& vars = calc_.Vars();
     argumentsValid_ = false;
 
     const int n = static_cast<int>(equations.size());
-    std::vector<SetLine> set;
+    std::vector<AnalysedLine> set;
     set.reserve(equations.size());
     CodeSet usedByAll;
     CodeSet assigned;
     int highestAssigned = 0;
     for (const OdeEquation& equation : equations) {
+        if (visit) visit(set.size());
         set.push_back(AnalyseSetLine(*equation.line, calc_.Env()));
         usedByAll |= set.back().used;
         const int k = equation.argument - tk::kV1 + 1;
@@ -285,6 +301,19 @@ Real NumericCommands::Ode(std::span<const OdeEquation> equations, const RangeVal
         if (!vars.IsDefined(ArgumentCode(k))) throw Error("All used v1..v9 must be initialized");
     }
     ClearArgumentsAbove(vars, n);
+    return set;
+}
+
+void NumericCommands::CheckOde(std::span<const OdeEquation> equations,
+                               const SetLineVisitor& visit) {
+    AnalyseOde(equations, visit);
+}
+
+Real NumericCommands::Ode(std::span<const OdeEquation> equations, const RangeValues& range,
+                          const OdeOutput& output, const Poll& poll) {
+    std::vector<AnalysedLine> set = AnalyseOde(equations, {});
+    CTVars& vars = calc_.Vars();
+    const int n = static_cast<int>(equations.size());
 
     std::array<Real, kArgumentCount> start{};
     vars.GetArguments(start.data(), n);

@@ -39,6 +39,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "engine/Qc_Expr.h"
 #include "engine/qc_vars.h"
@@ -87,9 +88,31 @@ struct ExtremumHooks {
     std::function<bool(const Error* error)> keepPartial;
 };
 
+// Called with the index (0-based) of each line of a set just before the line
+// is compiled and checked, so that a window can make that line the one it
+// shows: a fault found in it is then shown where it is.
+using SetLineVisitor = std::function<void(std::size_t index)>;
+
+// What a window needs to draw the solutions of a differential system while it
+// is integrated: the range, for each line whose solution is drawn (in line
+// order) the index of its argument in the state (0 for v1), and the
+// integration itself, which calls the output after every accepted step and
+// raises on failure exactly as NumericCommands::Ode does.
+struct OdePlotRun {
+    Real from = 0;
+    Real to = 0;
+    std::vector<int> components;
+    std::function<void(const OdeOutput& output)> integrate;
+};
+
 class NumericCommands {
   public:
-    explicit NumericCommands(CalcState& calc) : calc_(calc) {}
+    // The arguments' validity flag is the commands' own.
+    explicit NumericCommands(CalcState& calc) : calc_(calc), argumentsValid_(ownFlag_) {}
+    // The flag lives elsewhere (the status file's "ArgOK"), so that the
+    // argument page and the commands share it.
+    NumericCommands(CalcState& calc, bool& argumentsValid)
+        : calc_(calc), argumentsValid_(argumentsValid) {}
     NumericCommands(const NumericCommands&) = delete;
     NumericCommands& operator=(const NumericCommands&) = delete;
 
@@ -120,7 +143,11 @@ class NumericCommands {
     // from the values of v1..vN. Every line must use one of v1..v9 and not t,
     // and together they must use exactly v1..vN. Returns the residual, which
     // also goes to t.
-    Real NonLinear(std::span<Expression* const> lines, const Poll& poll = {});
+    Real NonLinear(std::span<Expression* const> lines, const Poll& poll = {},
+                   const SetLineVisitor& visit = {});
+    // The checks of NonLinear alone: they mark the arguments invalid and
+    // clear v(N+1)..v9 as NonLinear does.
+    void CheckNonLinear(std::span<Expression* const> lines, const SetLineVisitor& visit = {});
 
     // Integrates dv/dt = line for the argument assigned to each line, from
     // t = value1 to value2 with the relative accuracy value3, starting from
@@ -130,10 +157,21 @@ class NumericCommands {
     // runs. Returns value2, which also goes to t.
     Real Ode(std::span<const OdeEquation> equations, const RangeValues& range,
              const OdeOutput& output = {}, const Poll& poll = {});
+    // The checks of Ode alone, before its range is asked: they mark the
+    // arguments invalid and clear v(N+1)..v9 as Ode does.
+    void CheckOde(std::span<const OdeEquation> equations, const SetLineVisitor& visit = {});
 
   private:
+    struct AnalysedLine;
+    static AnalysedLine AnalyseSetLine(Expression& line, const EvalEnv& env);
+    std::vector<AnalysedLine> AnalyseNonLinear(std::span<Expression* const> lines,
+                                               const SetLineVisitor& visit);
+    std::vector<AnalysedLine> AnalyseOde(std::span<const OdeEquation> equations,
+                                         const SetLineVisitor& visit);
+
     CalcState& calc_;
-    bool argumentsValid_ = false;
+    bool ownFlag_ = false;
+    bool& argumentsValid_;
 };
 
 }  // namespace qc

@@ -26,8 +26,9 @@
 #include "ui/QC_ExSel.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_MainState.h"
-#include "ui/Qc_init.h"
+#include "ui/Qc_NumCmd.h"
 #include "ui/Qc_StatLink.h"
+#include "ui/Qc_init.h"
 
 namespace qc {
 
@@ -73,6 +74,8 @@ class Workspace {
     int linAlgFormat = 0;        // the matrix editor's display format 0..2
     StoreScalarVariables toolVariables{vars};
     RootModel roots;  // the polynomial roots tool
+    // The numerical commands; their arguments' validity is mainPanel.argOK.
+    NumericCommands numeric{calc, mainPanel.argOK};
 
     // Evaluates text typed into a tool's grid cell as an expression line;
     // on failure text and cursor show the engine's text and the fault.

@@ -365,6 +365,45 @@ TEST_F(NumCmdTest, OdeFailureGivesBackTheStartingValues) {
     EXPECT_EQ(vars_.Get(tk::kT), 8);
 }
 
+TEST_F(NumCmdTest, SystemsVisitTheirLinesInOrderUpToTheFaultyOne) {
+    // A window shows each line as it is checked, so the fault is shown in
+    // the line that has it.
+    SetArgs({1, 1, 1});
+    std::vector<std::size_t> visited;
+    const SetLineVisitor visit = [&](std::size_t index) { visited.push_back(index); };
+    const std::vector<Expression*> lines = Lines({"v1-1", "t+v2", "v3"});
+    EXPECT_EQ(ErrorOf([&] { num_.NonLinear(lines, {}, visit); }), "t cannot be used here");
+    EXPECT_EQ(visited, (std::vector<std::size_t>{0, 1}));
+
+    visited.clear();
+    const std::vector<OdeEquation> equations = {{&Line(1, "v2"), V(1)}, {&Line(2, "(1"), V(2)}};
+    EXPECT_NE(ErrorOf([&] { num_.CheckOde(equations, visit); }), "");
+    EXPECT_EQ(visited, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST_F(NumCmdTest, OdeCheckAloneClearsTheArgumentsAboveTheSystem) {
+    SetArgs({1, 2, 3});
+    num_.SetArgumentsValid(true);
+    const std::vector<OdeEquation> equations = {{&Line(1, "v2"), V(2)}, {&Line(2, "-v1"), V(1)}};
+    num_.CheckOde(equations);
+    EXPECT_FALSE(num_.ArgumentsValid());
+    EXPECT_EQ(vars_.Get(V(1)), 1);
+    EXPECT_EQ(vars_.Get(V(2)), 2);
+    EXPECT_FALSE(vars_.IsDefined(V(3)));
+}
+
+TEST_F(NumCmdTest, ASharedFlagIsTheOneTheCommandsMove) {
+    bool argOK = false;
+    NumericCommands shared(calc_, argOK);
+    SetArgs({3});
+    shared.Extremum(Line(1, "(v1-2)^2"), ExtremumKind::Minimum);
+    EXPECT_TRUE(argOK);
+    shared.PutArgument(1, 0);
+    EXPECT_FALSE(argOK);
+    argOK = true;
+    EXPECT_TRUE(shared.ArgumentsValid());
+}
+
 TEST_F(NumCmdTest, PutAndClearMarkTheArgumentsInvalid) {
     num_.SetArgumentsValid(true);
     num_.PutArgument(4, 2.5L);

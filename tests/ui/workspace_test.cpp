@@ -158,5 +158,14 @@ TEST(WorkspaceRegistration, TheNewestLiveWorkspaceIsRead) {
     EXPECT_EQ(RunLine(alone, "x#1").error, "Illegal argument in \"x#\"");
 }
 
+// The status file saves one "ArgOK": the numerical commands move it.
+TEST(WorkspaceArguments, TheCommandsMoveTheSavedValidityFlag) {
+    Workspace work;
+    work.mainPanel.argOK = true;
+    EXPECT_TRUE(work.numeric.ArgumentsValid());
+    work.numeric.ClearArguments();
+    EXPECT_FALSE(work.mainPanel.argOK);
+}
+
 }  // namespace
 }  // namespace qc::test
