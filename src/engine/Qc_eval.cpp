@@ -1014,10 +1014,11 @@ namespace {
                     }
                     if (m <= 1E-999L) acc = 0;
                 }
+                // The call node is left to the inspection, which calls the
+                // function again: an 80-bit store costs more than the rest
+                // of the call.
                 context = callers[static_cast<std::size_t>(--depth)];
                 v = context->nodes_.data();
-                v[in.node].value = acc;
-                v[in.node].evaluated = true;
                 break;
             }
             case fast::kEnsure:
@@ -1196,11 +1197,16 @@ void CompiledBlock::Materialize() const {
         const int index = dependentNodes_[static_cast<std::size_t>(k)];
         if (!kept_[static_cast<std::size_t>(index)]) nodes_[index].evaluated = false;
     }
+    // User functions called again compute in the angle mode of that
+    // evaluation too.
+    const bool degrees = DegreeMode();
+    SetDegreeMode(degreesUsed_);
     try {
         self.RunGeneral<false>(degreesUsed_);
     } catch (...) {
         // Not expected: the program computed the same values without failing.
     }
+    SetDegreeMode(degrees);
     std::fesetexceptflag(&before, FE_ALL_EXCEPT);
 }
 

@@ -354,10 +354,11 @@ void CompiledBlock::BuildProgram() {
             }
             const bool userCall = IsUserFunctionCode(At(i).code);
             if (!userCall && Inlined()) failed = true;
-            if (!userCall || !Inline(i)) {
-                Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
-            }
-            if (!Inlined()) {
+            // An inlined call keeps no value: its body computes only what
+            // the walk computes, and the inspection calls it again.
+            const bool inlined = userCall && Inline(i);
+            if (!inlined) Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
+            if (!Inlined() && !inlined) {
                 block.kept_[static_cast<std::size_t>(i)] = true;
                 block.keptNodes_[static_cast<std::size_t>(block.keptCount_++)] =
                     static_cast<std::uint8_t>(i);
