@@ -162,7 +162,7 @@ class CompiledBlock {
     Real FinishProgram(Real r, bool nested);
     Real ProgramFailed(bool nested);
     void EnsureEvaluated(int node);
-    CompiledBlock* EnterBody(CompiledBlock& caller, const Instr& in);
+    Real CallNotInlined(CompiledBlock& caller, const Instr& in);
     Real RecheckAfterFast();
     void DropFastResults();
     void DropStale();
@@ -203,9 +203,16 @@ class CompiledBlock {
     int keptCount_ = 0;
     std::array<bool, kNodeCount> kept_{};
     // The bindings of the user function bodies inlined into the program.
+    // Each call site also lists the copies that pass the arguments: body
+    // parameter node `to` takes the value of the caller's node `from` (0: zero).
     static constexpr int kMaxInlined = 32;
-    std::array<std::uint32_t, kMaxInlined> inlineStamps_{};
-    std::array<std::array<std::uint8_t, 4>, kMaxInlined> inlineArguments_{};  // caller's nodes
+    struct InlineSite {
+        std::uint32_t stamp;  // the binding of the body inlined
+        std::uint8_t copyCount;
+        std::array<std::uint8_t, 5> to;  // one per parameter code 196..200
+        std::array<std::uint8_t, 5> from;
+    };
+    std::array<InlineSite, kMaxInlined> inlineSites_{};
     int inlineCount_ = 0;
     std::uint32_t bindStamp_ = 0;  // different for every binding
     bool programReady_ = false;

@@ -566,28 +566,15 @@ namespace {
     return Compute<false>(step, degrees);
 }
 
-// The body of the user function that an inlined call (at node in.node of the
-// caller) runs, with the arguments passed, or null when the function is no
-// longer the one inlined or its body has not been evaluated since binding.
-[[gnu::noinline]] CompiledBlock* CompiledBlock::EnterBody(CompiledBlock& caller, const Instr& in) {
-    Usr_Fun& fun = caller.env_.functions[in.b];
-    CompiledBlock& body = fun.body;
-    if (body.bindStamp_ != inlineStamps_[in.a] || !body.settled_ || !body.bound_ || fun.kind == 0) {
-        return nullptr;
-    }
-    const auto& arguments = inlineArguments_[in.a];
-    for (int k = 0; k < body.fastParamCount_; ++k) {
-        const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
-        const int argument = arguments[fp.source];
-        CopyReal(body.nodes_[fp.node].value,
-                 argument == 0 ? kZero : caller.nodes_[static_cast<std::size_t>(argument)].value);
-    }
-    for (int k = 0; k < body.keptCount_; ++k) {
-        body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
-    }
-    body.stale_ = true;
-    body.degreesUsed_ = DegreeMode();
-    return &body;
+// An inlined call whose function is no longer the one inlined, or whose body
+// has not been evaluated since binding: the function is called instead.
+[[gnu::noinline]] Real CompiledBlock::CallNotInlined(CompiledBlock& caller, const Instr& in) {
+    failingNode_ = in.node;
+    const int step = caller.lastStep_[in.node] - 1;
+    const Real r = caller.CallUserFunction(caller.order_[static_cast<std::size_t>(step)], false);
+    caller.nodes_[in.node].value = r;
+    caller.nodes_[in.node].evaluated = true;
+    return r;
 }
 
 // The operations of the program raise an exception flag exactly when they
@@ -991,20 +978,30 @@ namespace {
                 v[in.node].evaluated = true;
                 break;
             case fast::kEnter: {
-                CompiledBlock* body = EnterBody(*context, in);
-                if (body == nullptr) {
-                    // Not the body inlined, or not ready: called instead.
-                    failingNode_ = in.node;
-                    const int step = context->lastStep_[in.node] - 1;
-                    acc = context->CallUserFunction(context->order_[step], false);
-                    v[in.node].value = acc;
-                    v[in.node].evaluated = true;
+                // The body of the function inlined, entered when it is still
+                // the one inlined and has been evaluated since binding.
+                Usr_Fun& fun = context->env_.functions[in.b];
+                CompiledBlock& body = fun.body;
+                const InlineSite& site = inlineSites_[in.a];
+                if (body.bindStamp_ != site.stamp || !body.settled_ || !body.bound_ ||
+                    fun.kind == 0) [[unlikely]] {
+                    acc = CallNotInlined(*context, in);
                     pc = program_.data() + in.x;
                     break;
                 }
+                for (int k = 0; k < site.copyCount; ++k) {
+                    const int from = site.from[static_cast<std::size_t>(k)];
+                    CopyReal(body.nodes_[site.to[static_cast<std::size_t>(k)]].value,
+                             from == 0 ? kZero : v[from].value);
+                }
+                for (int k = 0; k < body.keptCount_; ++k) {
+                    body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
+                }
+                body.stale_ = true;
+                body.degreesUsed_ = DegreeMode();
                 callers[static_cast<std::size_t>(depth++)] = context;
-                context = body;
-                v = body->nodes_.data();
+                context = &body;
+                v = body.nodes_.data();
                 break;
             }
             case fast::kLeave: {
@@ -1017,10 +1014,11 @@ namespace {
                     }
                     if (m <= 1E-999L) acc = 0;
                 }
+                // The call node is left to the inspection, which calls the
+                // function again: an 80-bit store costs more than the rest
+                // of the call.
                 context = callers[static_cast<std::size_t>(--depth)];
                 v = context->nodes_.data();
-                v[in.node].value = acc;
-                v[in.node].evaluated = true;
                 break;
             }
             case fast::kEnsure:
@@ -1199,11 +1197,16 @@ void CompiledBlock::Materialize() const {
         const int index = dependentNodes_[static_cast<std::size_t>(k)];
         if (!kept_[static_cast<std::size_t>(index)]) nodes_[index].evaluated = false;
     }
+    // User functions called again compute in the angle mode of that
+    // evaluation too.
+    const bool degrees = DegreeMode();
+    SetDegreeMode(degreesUsed_);
     try {
         self.RunGeneral<false>(degreesUsed_);
     } catch (...) {
         // Not expected: the program computed the same values without failing.
     }
+    SetDegreeMode(degrees);
     std::fesetexceptflag(&before, FE_ALL_EXCEPT);
 }
 

@@ -354,10 +354,11 @@ void CompiledBlock::BuildProgram() {
             }
             const bool userCall = IsUserFunctionCode(At(i).code);
             if (!userCall && Inlined()) failed = true;
-            if (!userCall || !Inline(i)) {
-                Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
-            }
-            if (!Inlined()) {
+            // An inlined call keeps no value: its body computes only what
+            // the walk computes, and the inspection calls it again.
+            const bool inlined = userCall && Inline(i);
+            if (!inlined) Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
+            if (!Inlined() && !inlined) {
                 block.kept_[static_cast<std::size_t>(i)] = true;
                 block.keptNodes_[static_cast<std::size_t>(block.keptCount_++)] =
                     static_cast<std::uint8_t>(i);
@@ -379,12 +380,18 @@ void CompiledBlock::BuildProgram() {
             }
             const int mark = block.programSize_;
             const int stampIndex = block.inlineCount_++;
-            block.inlineStamps_[static_cast<std::size_t>(stampIndex)] = body.bindStamp_;
-            block.inlineArguments_[static_cast<std::size_t>(stampIndex)] =
-                source
-                    .order_[static_cast<std::size_t>(source.lastStep_[static_cast<std::size_t>(i)] -
-                                                     1)]
-                    .arg;
+            const auto& arguments = source
+                                        .order_[static_cast<std::size_t>(
+                                            source.lastStep_[static_cast<std::size_t>(i)] - 1)]
+                                        .arg;
+            InlineSite& site = block.inlineSites_[static_cast<std::size_t>(stampIndex)];
+            site.stamp = body.bindStamp_;
+            site.copyCount = static_cast<std::uint8_t>(body.fastParamCount_);
+            for (int k = 0; k < body.fastParamCount_; ++k) {
+                const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
+                site.to[static_cast<std::size_t>(k)] = fp.node;
+                site.from[static_cast<std::size_t>(k)] = arguments[fp.source];
+            }
             const int enter = Emit(fast::kEnter, i, stampIndex, code - tk::kUserFirst);
             Builder inner{block, body, depth + 1};
             inner.Value(body.count_ + 1, false);

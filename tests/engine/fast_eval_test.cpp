@@ -45,6 +45,7 @@ class FastEvaluation : public EngineTest {
                "t\xD7"
                "1E-600");
         Define(5, "fd", "t1/t2");
+        Define(6, "fg", "sin t");
         vars_.Set(Code("A"), 3);
     }
     ~FastEvaluation() override { RegisterFunction(tk::kGam, Function1{}); }
@@ -161,8 +162,12 @@ TEST_F(FastEvaluation, NodesHoldTheWalksValues) {
         "exp(-t\xB2/2)+cos(2t)/(1+t\xB2)",
         "ifp(t,sqr t,-t)+ifn(t,t\xB3,1)",
         "fb(t)\xD7ln(fa(t))+fc(t)",
+        // Inlined calls keep no value: the inspection calls the function
+        // again, in the angle mode of the evaluation.
+        "fg(t)+fg(2t)\xD7"
+        "fa(t)",
     };
-    const int bodies[] = {1, 2, 3};
+    const int bodies[] = {1, 2, 3, 6};
     for (const bool degrees : {false, true}) {
         for (const char* text : texts) {
             for (const Real x : {0.5L, -2.0L}) {
