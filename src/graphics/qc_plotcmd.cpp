@@ -285,13 +285,37 @@ bool PlotCommands::Ode(NumericCommands& numeric, std::span<const OdeLine> lines,
     }
     target_.PlaySound(PanelSound::Done);
     if (!buffer) return true;
+    if (DrawSolutions(*buffer, from, to, graphRange)) target_.PlaySound(PanelSound::Ok);
+    return true;
+}
 
+bool PlotCommands::OdeSolutions(const OdePlotRun& run, TRangeInp& graphRange) {
+    if (run.components.empty()) {
+        run.integrate({});
+        return true;
+    }
+    // Freed when the command ends, however it ends.
+    TPlotBuffer buffer(static_cast<int>(run.components.size()),
+                       std::fabs(run.to - run.from) / kOdePlotRows, kOdePlotRows);
+    std::vector<Real> row(run.components.size());
+    run.integrate([&](std::span<const Real> v, Real t) {
+        for (std::size_t i = 0; i < run.components.size(); ++i) {
+            const auto component = static_cast<std::size_t>(run.components[i]);
+            row[i] = component < v.size() ? v[component] : UndefinedValue();
+        }
+        buffer.Add(t, row);
+    });
+    return DrawSolutions(buffer, run.from, run.to, graphRange);
+}
+
+bool PlotCommands::DrawSolutions(const TPlotBuffer& buffer, Real from, Real to,
+                                 TRangeInp& graphRange) {
     if (target_.GraphShown() && GraphOnPicture()) {
         AddOverGraph();
     } else {
         TRangeInp& record = graphRange;
         const FindCallback find = [&buffer](TRangeInp& r) {
-            const FoundRange found = buffer->MinMax();
+            const FoundRange found = buffer.MinMax();
             if (!found.found) throw Error(kNoComputeMessage);
             r.Value(3) = found.min;
             r.Value(4) = found.max;
@@ -309,7 +333,7 @@ bool PlotCommands::Ode(NumericCommands& numeric, std::span<const OdeLine> lines,
             } catch (const Error&) {
             }
         }
-        if (!AskLimitsWithFind(target_, shown, find)) return true;
+        if (!AskLimitsWithFind(target_, shown, find)) return false;
         record = std::move(shown);
         NewGraph(record);
     }
@@ -317,15 +341,14 @@ bool PlotCommands::Ode(NumericCommands& numeric, std::span<const OdeLine> lines,
     ComputationBracket bracket(target_);
     Canvas& canvas = target_.Picture();
     const Poll poll = BusyPoll();
-    for (int curve = 1; curve <= buffer->Curves(); ++curve) {
+    for (int curve = 1; curve <= buffer.Curves(); ++curve) {
         plot_.NextCurveColor(canvas);
-        for (int i = 1; i < buffer->Count(); ++i) {
-            plot_.DrawSegment(canvas, buffer->Abscissa(i), buffer->Value(curve, i),
-                              buffer->Abscissa(i + 1), buffer->Value(curve, i + 1));
+        for (int i = 1; i < buffer.Count(); ++i) {
+            plot_.DrawSegment(canvas, buffer.Abscissa(i), buffer.Value(curve, i),
+                              buffer.Abscissa(i + 1), buffer.Value(curve, i + 1));
         }
         poll();
     }
-    target_.PlaySound(PanelSound::Ok);
     return true;
 }
 

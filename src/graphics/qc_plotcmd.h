@@ -44,19 +44,20 @@
 #include "graphics/d_plot.h"
 #include "graphics/d_range.h"
 #include "ui/QC_ExSel.h"
+#include "ui/QC_ExSelModel.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_NumCmd.h"
 
 namespace qc {
 
 class TC_Histog;
+class TPlotBuffer;
 
 inline constexpr const char* kClearCanvasQuestion = "Clear the canvas before drawing?";
 inline constexpr const char* kClearForRegressionQuestion =
     "Clear the canvas and draw points|before drawing the regression line?";
 inline constexpr const char* kDrawRegressionQuestion =
     "Do you wish to draw the points and the regression line?";
-inline constexpr const char* kNoExpressionsMessage = "No expressions selected";
 
 // The differential-equation plot keeps this many rows at most, spaced a
 // corresponding part of the integration range apart.
@@ -183,6 +184,11 @@ class PlotCommands {
     // "No expressions selected" when there are no lines.
     bool Ode(NumericCommands& numeric, std::span<const OdeLine> lines, TRangeInp& odeRange,
              TRangeInp& graphRange);
+    // The drawing of an ODE command whose integration the caller runs (with
+    // its own range box, results and sounds): the components of run are
+    // collected while run.integrate runs, then drawn as Ode draws them.
+    // Returns false when the graph box was cancelled after the integration.
+    bool OdeSolutions(const OdePlotRun& run, TRangeInp& graphRange);
 
   private:
     // Sets up the engine with the confirmed record, drops the undo copy,
@@ -195,6 +201,9 @@ class PlotCommands {
     // Saves the undo copy and shows the graph that is on the picture.
     void AddOverGraph();
     bool GraphOnPicture() const;
+    // The rows of the buffer as polylines on the canvas prepared with
+    // graphRange (x from..to); false when its box was cancelled.
+    bool DrawSolutions(const TPlotBuffer& buffer, Real from, Real to, TRangeInp& graphRange);
     void DrawCurves(std::span<const CurveFunction> curves);
     void DrawPointsAndCurve(const PointSource& points, const CurveFunction* curve);
     std::vector<CurveFunction> CompileLines(std::span<Expression* const> lines);

@@ -29,6 +29,7 @@
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
+#include "ui/Qc_GraphPage.h"
 #include "ui/Qc_NumPage.h"
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
@@ -272,6 +273,7 @@ TCalPanel::~TCalPanel() {
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
     // The pads and pages go first: they read the workspace and the controls.
+    delete graphPage_;
     delete statPage_;
     delete linPage_;
     delete varPages_;
@@ -581,6 +583,7 @@ void TCalPanel::SetLayout(Layout layout) {
     mShowTime->setVisible(advanced && mShowTime->isEnabled());
     pads_->SetLayout(layout);
     varPages_->SetLayout(layout);
+    if (graphPage_ != nullptr) graphPage_->LayoutChanged();
     ApplyFrame();
     FixSize();
     if (wasVisible) show();
@@ -756,8 +759,8 @@ bool TCalPanel::HandleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const KeyModifiers modifiers{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
                                  (mods & Qt::AltModifier) != 0};
-    const KeyContext context{xLine->text().isEmpty(), work_.mainPanel.layout, false,
-                             settings_.full};
+    const KeyContext context{xLine->text().isEmpty(), work_.mainPanel.layout,
+                             graphPage_->ShownInside(), settings_.full};
     const KeyAction action = DecideKey(KeyOf(event->key()), modifiers, context);
     if (action != KeyAction::PassOn) {
         Perform(action);
@@ -797,7 +800,8 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::ClickSelectedButton:
             // The operation buttons come with the command pages.
             xLine->setFocus();
-            numPage_->ClickButton(model_.SelectedButton());
+            if (!numPage_->ClickButton(model_.SelectedButton()))
+                graphPage_->ClickButton(model_.SelectedButton());
             break;
         case KeyAction::ClearLine:
             ClearLine();
@@ -817,9 +821,13 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::SelectPreviousButton:
         case KeyAction::SelectNextButton: {
             const int step = action == KeyAction::SelectNextButton ? 1 : -1;
-            model_.SelectButton(model_.SelectedButton() + step,
-                                [this](int tag) { return numPage_->Selectable(tag); });
+            // While the graph covers the window only the graph buttons count.
+            model_.SelectButton(model_.SelectedButton() + step, [this](int tag) {
+                return graphPage_->Selectable(tag) ||
+                       (!graphPage_->ShownInside() && numPage_->Selectable(tag));
+            });
             numPage_->ShowSelectedButton(model_.SelectedButton());
+            graphPage_->ShowSelectedButton(model_.SelectedButton());
             break;
         }
         case KeyAction::ShowWindowHandle:
@@ -834,7 +842,11 @@ void TCalPanel::Perform(KeyAction action) {
             MainPopUp->popup(mapToGlobal(QPoint(0, 0)));
             break;
         case KeyAction::Copy:
-            QApplication::clipboard()->setText(DisplayToClipboard(resultShown_));
+            if (graphPage_->ShownInside()) {
+                graphPage_->CopyPicture();
+            } else {
+                QApplication::clipboard()->setText(DisplayToClipboard(resultShown_));
+            }
             break;
         case KeyAction::TypeSquare:
         case KeyAction::TypeCube:
@@ -853,10 +865,17 @@ void TCalPanel::Perform(KeyAction action) {
             varPages_->ScrollShownList(1);
             break;
         case KeyAction::HideGraph:
+            graphPage_->HideGraph();
+            break;
         case KeyAction::Consume:
         case KeyAction::PassOn:
             break;
     }
+}
+
+void TCalPanel::ForwardKey(QKeyEvent* event) {
+    if (HandleKey(event)) return;
+    QCoreApplication::sendEvent(xLine, event);
 }
 
 void TCalPanel::TypeSpecial(char c) {
@@ -1113,10 +1132,11 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     work_.positions.main = {x(), y()};
     std::optional<std::string> failure;
     try {
-        LoadStatus(work_, path, &picture_);
+        LoadStatus(work_, path, graphPage_);
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    graphPage_->StateLoaded();
     ShowLoadedState(FileExists(path));
     minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
@@ -1126,7 +1146,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
 bool TCalPanel::SaveStatusFile(const std::string& path) {
     CaptureState();
     try {
-        SaveStatus(work_, path, &picture_);
+        SaveStatus(work_, path, graphPage_);
         return true;
     } catch (const std::exception& e) {
         windows_.Errors().Show_Text(e.what());
@@ -1224,7 +1244,7 @@ void TCalPanel::ClearAllCommand() {
         OnTopPause pause(*this);
         if (windows_.Alerts().Ask(kClearAllQuestion, 2, this) != kAlertYes) return;
     }
-    ClearAll(work_, &picture_);
+    ClearAll(work_, graphPage_);
     model_.SetSelectedButton(0);
     model_.SyncLineOut();
     RefreshAll();
@@ -1271,6 +1291,12 @@ void TCalPanel::BuildDialogs() {
     connect(expSel_, &TExpSel::helpRequested, this, &TCalPanel::ShowHelp);
     numPage_ = new TNumPage(*this, windows_, *xOpsBook->widget(0), *limitsBox_, *expSel_);
     // ---- end of limits box, expression-set dialog and numerical page ----
+
+    // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
+    graphPage_ = new TGraphPage(*this, windows_, *limitsBox_, *expSel_);
+    mGraphOptions->setEnabled(true);
+    connect(mGraphOptions, &QAction::triggered, graphPage_, &TGraphPage::EditGraphOptions);
+    // ---- end of graphs ----
 
     // The User page's Define and Name ask through the user-function dialog.
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {

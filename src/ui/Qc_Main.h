@@ -45,6 +45,7 @@ class TLinPage;
 class TLimitsBox;
 class TExpSel;
 class TNumPage;
+class TGraphPage;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -204,6 +205,11 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TLimitsBox& LimitsBox() { return *limitsBox_; }
     TExpSel& ExpSel() { return *expSel_; }
     TNumPage* NumPage() const { return numPage_; }
+    // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
+    TGraphPage* GraphPage() const { return graphPage_; }
+    // A key pressed in the graph window: handled as the window's own, else
+    // typed into the line.
+    void ForwardKey(QKeyEvent* event);
 
   signals:
     void settingsChanged(const qc::Settings& settings);
@@ -222,6 +228,7 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TLimitsBox* limitsBox_ = nullptr;
     TExpSel* expSel_ = nullptr;
     TNumPage* numPage_ = nullptr;
+    TGraphPage* graphPage_ = nullptr;
     THintSwitch* hintSwitch_ = nullptr;
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;
@@ -285,7 +292,6 @@ class TCalPanel : public QMainWindow, public VarsListener {
     bool fpuReported_ = false;
     bool shownOnce_ = false;
     QString resultShown_;
-    CarriedPicture picture_;  // the graph picture beside status files
     std::string dataFolder_;
     FileChooser chooser_;
     QStringList helpFolders_;

@@ -355,6 +355,8 @@ class OdeRun : public NumPageTest {
 };
 
 TEST_F(OdeRun, WithoutAPlotterTheSystemIsOnlyIntegrated) {
+    // The window's graph page draws the solutions; without it nothing does.
+    panel->NumPage()->SetOdePlotter({});
     Click("xOde");
     EXPECT_EQ(limitsOpened, 1);
     ExpectSolved();

@@ -89,9 +89,9 @@ TEST_F(StatPageWindow, MenusFollowTheBufferMode) {
     // Three points allow degrees 0 and 1.
     EXPECT_EQ(MenuOf(StatButton(kTagHistog)),
               (QStringList{"&Points Only", "&0th degree", "&1st Degree"}));
-    // Without a graph to draw on, "Points Only" cannot run.
+    // The window's graph page draws the points.
     ASSERT_NE(Stat().Menu(), nullptr);
-    EXPECT_FALSE(Stat().Menu()->actions().front()->isEnabled());
+    EXPECT_TRUE(Stat().Menu()->actions().front()->isEnabled());
 }
 
 TEST_F(StatPageWindow, ButtonsFollowTheCount) {
