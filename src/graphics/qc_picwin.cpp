@@ -97,8 +97,8 @@ TPicWin::TPicWin(QWidget& calculator)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(image_);
 
-    const QScreen* screen = calculator.screen() != nullptr ? calculator.screen()
-                                                            : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        calculator.screen() != nullptr ? calculator.screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen != nullptr ? screen->size() : QSize(640, 480);
     const WindowSize size = GraphWindowSize(screenSize.width(), screenSize.height());
     resize(size.width, size.height);

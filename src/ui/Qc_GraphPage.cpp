@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "graphics/Qc_gropt_qt.h"
 #include "graphics/qc_input_qt.h"
 #include "mathlib/D_Poly.h"
+#include "numeric/D_Format.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
@@ -68,8 +70,7 @@ void ShowOn(TPictureView* view) {
 
 }  // namespace
 
-TGraphPage::TGraphPage(TCalPanel& panel, MessageWindows& windows, TLimitsBox& limits,
-                       TExpSel& sets)
+TGraphPage::TGraphPage(TCalPanel& panel, MessageWindows& windows, TLimitsBox& limits, TExpSel& sets)
     : QObject(&panel),
       panel_(panel),
       windows_(windows),
@@ -145,6 +146,13 @@ void TGraphPage::BuildPanel() {
     Image->SetImage(&pictures_.Inside().Image());
     Image->setToolTip(tr("Click to store the coordinates of a point in X and Y"));
     connect(Image, &TPictureView::leftReleased, this, &TGraphPage::GraphClicked);
+    xGraphInfo = new QLabel(xGraph);
+    xGraphInfo->setObjectName(QStringLiteral("xGraphInfo"));
+    xGraphInfo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    xGraphInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    xGraphInfo->setWordWrap(true);
+    xGraphInfo->setMargin(6);
+    xGraphInfo->setTextFormat(Qt::RichText);
     // The panel follows the window when fonts or layout change its size.
     rows.body->installEventFilter(this);
 }
@@ -225,12 +233,38 @@ void TGraphPage::Refresh() {
         panel_.Pads()->UserCommandButton(command)->setEnabled(!covered && !minimal);
     ShowOn(Image);
     ShowOn(window_->Image());
+    RefreshInfo();
     StoreState();
+}
+
+void TGraphPage::RefreshInfo() {
+    if (!plot_.IsValid()) {
+        xGraphInfo->clear();
+        return;
+    }
+    const TRangeInp& range = plot_.Range();
+    auto axis = [&](const char* name, int first, bool log) {
+        return QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2 &hellip; %3%4")
+            .arg(QLatin1String(name),
+                 EngineToDisplay(FormatDefault(range.Value(first))).toHtmlEscaped(),
+                 EngineToDisplay(FormatDefault(range.Value(first + 1))).toHtmlEscaped(),
+                 log ? tr(" (log)") : QString());
+    };
+    xGraphInfo->setText(axis("x", 1, range.logX) + QStringLiteral("<br>") +
+                        axis("y", 3, range.logY) + QStringLiteral("<br><br><small>") +
+                        tr("Click the graph to store a point in X and Y.") +
+                        QStringLiteral("</small>"));
 }
 
 void TGraphPage::StoreState() {
     GraphState& graph = panel_.Work().graph;
-    graph.range = plot_.Range();
+    // Only the limits: the record keeps its own labels and fields, which
+    // a status file reads by.
+    const TRangeInp& range = plot_.Range();
+    graph.range.values = range.values;
+    graph.range.logX = range.logX;
+    graph.range.logY = range.logY;
+    graph.range.valid = range.valid;
     graph.color = plot_.ColorCounter();
     graph.options = plot_.Options();
 }
@@ -614,6 +648,8 @@ void TGraphPage::PlacePanel() {
     books.translate(-area.topLeft());
     books.adjust(-gap, -gap, gap, gap);
     xGraph->setMask(QRegion(0, 0, area.width(), area.height()).subtracted(QRegion(books)));
+    const int infoLeft = Image->width() + gap;
+    xGraphInfo->setGeometry(infoLeft, 0, area.width() - infoLeft, std::max(books.top(), 0));
 }
 
 bool TGraphPage::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,7 @@
 #include "ui/Qc_status.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -138,6 +139,7 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     void FitInsidePicture();
     void StoreState();
     void Refresh();
+    void RefreshInfo();
 
     TCalPanel& panel_;
     MessageWindows& windows_;
@@ -153,6 +155,8 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     std::array<QPushButton*, 4> buttons_{};
     QWidget* xGraph = nullptr;
     TPictureView* Image = nullptr;
+    // Beside the picture, above the Graphs notebook: the graph's limits.
+    QLabel* xGraphInfo = nullptr;
     QMenu* mGraphPopup = nullptr;
 };
 
