@@ -285,7 +285,7 @@ bool PlotCommands::Ode(NumericCommands& numeric, std::span<const OdeLine> lines,
     }
     target_.PlaySound(PanelSound::Done);
     if (!buffer) return true;
-    if (DrawSolutions(*buffer, from, to, graphRange)) target_.PlaySound(PanelSound::Ok);
+    DrawSolutions(*buffer, from, to, graphRange, true);
     return true;
 }
 
@@ -305,11 +305,11 @@ bool PlotCommands::OdeSolutions(const OdePlotRun& run, TRangeInp& graphRange) {
         }
         buffer.Add(t, row);
     });
-    return DrawSolutions(buffer, run.from, run.to, graphRange);
+    return DrawSolutions(buffer, run.from, run.to, graphRange, false);
 }
 
 bool PlotCommands::DrawSolutions(const TPlotBuffer& buffer, Real from, Real to,
-                                 TRangeInp& graphRange) {
+                                 TRangeInp& graphRange, bool sound) {
     if (target_.GraphShown() && GraphOnPicture()) {
         AddOverGraph();
     } else {
@@ -349,6 +349,7 @@ bool PlotCommands::DrawSolutions(const TPlotBuffer& buffer, Real from, Real to,
         }
         poll();
     }
+    if (sound) target_.PlaySound(PanelSound::Ok);
     return true;
 }
 

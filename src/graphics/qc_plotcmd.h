@@ -202,8 +202,10 @@ class PlotCommands {
     void AddOverGraph();
     bool GraphOnPicture() const;
     // The rows of the buffer as polylines on the canvas prepared with
-    // graphRange (x from..to); false when its box was cancelled.
-    bool DrawSolutions(const TPlotBuffer& buffer, Real from, Real to, TRangeInp& graphRange);
+    // graphRange (x from..to), with the "ok" sound when asked; false when
+    // its box was cancelled.
+    bool DrawSolutions(const TPlotBuffer& buffer, Real from, Real to, TRangeInp& graphRange,
+                       bool sound);
     void DrawCurves(std::span<const CurveFunction> curves);
     void DrawPointsAndCurve(const PointSource& points, const CurveFunction* curve);
     std::vector<CurveFunction> CompileLines(std::span<Expression* const> lines);

@@ -16,8 +16,8 @@
 #include "refdata/Qc_Const.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
-#include "ui/Qc_init.h"
 #include "ui/Qc_status.h"
+#include "ui/Qc_init.h"
 #include "ui/qc_help_qt.h"
 #include "ui/qc_webpage_qt.h"
 

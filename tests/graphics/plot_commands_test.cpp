@@ -410,6 +410,26 @@ class OdePlotTest : public PlotCommandsTest {
     TRangeInp odeGraph_ = CalcRanges().odeGraph;
 };
 
+TEST_F(OdePlotTest, AnIntegrationRunByTheWindowIsCollectedAndDrawnWithoutSounds) {
+    // Steps t = 0, 0.25 .. 1 with v2 = 2t; only v2 (component 1) is drawn.
+    int integrations = 0;
+    const OdePlotRun run{0, 1, {1}, [&](const OdeOutput& output) {
+                             ++integrations;
+                             for (int i = 0; i <= 4; ++i) {
+                                 const Real t = i / 4.0L;
+                                 const Real v[] = {7, 2 * t};
+                                 output(v, t);
+                             }
+                         }};
+    ASSERT_TRUE(commands_.OdeSolutions(run, odeGraph_));
+    EXPECT_EQ(integrations, 1);
+    EXPECT_EQ(target_.events, (std::vector<std::string>{"limits Ordinary Differential Equations",
+                                                        "drop undo", "show", "end"}));
+    EXPECT_EQ(target_.asked.back().Value(3), 0);
+    EXPECT_EQ(target_.asked.back().Value(4), 2);
+    EXPECT_EQ(Polyline(kCurvePalette[kBlackTheme][1]).size(), 5u);
+}
+
 TEST_F(OdePlotTest, SolutionIsDrawnFromTheStepsOverTheRange) {
     SetArgs({1});
     ASSERT_TRUE(RunOde({{&Line(3, "v1"), tk::kV1, true}}, {"0", "1", "1e-10"}));
