@@ -93,6 +93,9 @@ TPicWin::TPicWin(QWidget& calculator)
     setObjectName(QStringLiteral("PicWin"));
     setWindowTitle(QString::fromLatin1(kGraphWindowCaption));
     setWindowIcon(calculator.windowIcon());
+    // The program ends with the calculator window, whether or not this one
+    // is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(image_);

@@ -267,6 +267,7 @@ TEST_F(GraphPageTest, TheGraphWindowClosesWithEscapeAndOpensAtItsSize) {
     TPicWin& window = Page().Window();
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Graph Window");
+    EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "the calculator ends the program";
     const QSize screen = window.screen()->size();
     const WindowSize expected = GraphWindowSize(screen.width(), screen.height());
     EXPECT_EQ(Page().PictureImage().size(), QSize(expected.width, expected.height));
