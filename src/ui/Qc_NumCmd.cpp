@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "mathlib/D_Calculus.h"
@@ -80,6 +81,33 @@ std::array<int, kArgumentCount + 1> ArgumentsAndT() {
 void CheckSetSize(std::size_t count) {
     if (count == 0) throw Error("No expressions selected");
     if (count > static_cast<std::size_t>(kMaxSystemLines)) throw Error("Too many lines selected");
+}
+
+// The arguments the lines name in their own text, read before binding: binding
+// stops at the first argument not set, which would hide the set's own checks
+// ("Too many of v1..v9 used", "All used v1..v9 must be initialized"). Nothing
+// when a line does not compile: its own error comes first.
+std::optional<CodeSet> ArgumentsNamed(std::span<Expression* const> lines) {
+    CodeSet named;
+    for (Expression* line : lines) {
+        try {
+            line->Compile();
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+        for (int k = 1; k <= kArgumentCount; ++k) {
+            if (line->Block().HasCode(ArgumentCode(k)))
+                named.set(static_cast<std::size_t>(ArgumentCode(k)));
+        }
+    }
+    return named;
+}
+
+// A fault of the whole set, raised as after every line was checked.
+[[noreturn]] void SetFault(std::size_t count, const SetLineVisitor& visit, const char* message) {
+    for (std::size_t i = 0; visit && i < count; ++i)
+        visit(i);
+    throw Error(message);
 }
 
 // f(t) of the line prepared in the function slot.
@@ -217,6 +245,10 @@ std::vector<NumericCommands::AnalysedLine> NumericCommands::AnalyseNonLinear(
     CheckSetSize(lines.size());
     argumentsValid_ = false;
 
+    if (const auto named = ArgumentsNamed(lines);
+        named && HighestArgument(*named) > static_cast<int>(lines.size())) {
+        SetFault(lines.size(), visit, "Too many of v1..v9 used");
+    }
     std::vector<AnalysedLine> set;
     set.reserve(lines.size());
     CodeSet usedByAll;
@@ -279,6 +311,16 @@ std::vector<NumericCommands::AnalysedLine> NumericCommands::AnalyseOde(
     argumentsValid_ = false;
 
     const int n = static_cast<int>(equations.size());
+    std::vector<Expression*> lines;
+    for (const OdeEquation& equation : equations)
+        lines.push_back(equation.line);
+    if (const auto named = ArgumentsNamed(lines)) {
+        if (HighestArgument(*named) > n) SetFault(lines.size(), visit, "Too many of v1..v9 used");
+        for (int k = 1; k <= n; ++k) {
+            if (Uses(*named, ArgumentCode(k)) && !vars.IsDefined(ArgumentCode(k)))
+                SetFault(lines.size(), visit, "All used v1..v9 must be initialized");
+        }
+    }
     std::vector<AnalysedLine> set;
     set.reserve(equations.size());
     CodeSet usedByAll;

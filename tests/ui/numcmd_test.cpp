@@ -253,6 +253,7 @@ TEST_F(NumCmdTest, NonLinearChecksItsLines) {
         {{"v1+t", "v2"}, "t cannot be used here"},
         {{"v1+t2", "v2"}, "t1..t4 cannot be used here"},
         {{"v1+v3", "v1-v3"}, "Too many of v1..v9 used"},
+        {{"v1+v4", "v2"}, "Too many of v1..v9 used"},  // v4 not set
         {{"v2+1", "v2-1"}, "Too few of v1..v9 used"},
         {{"v1+", "v2"}, "Incomplete expression"},
     };
@@ -331,8 +332,11 @@ TEST_F(NumCmdTest, OdeChecksTheAssignment) {
         {{{"v1", 0}}, "Wrong assignment of v1..v9 to expressions"},
         {{{"v1", V(2)}}, "Too few of v1..v9 used"},
         {{{"v1+t1", V(1)}}, "t1..t4 cannot be used here"},
-        {{{"v2", V(1)}}, "Variable v2 not set"},
+        // The set's checks come before binding stops at an argument not set.
+        {{{"v2", V(1)}}, "Too many of v1..v9 used"},
+        {{{"v2", V(1)}, {"v1", V(2)}}, "All used v1..v9 must be initialized"},
         {{{"1", V(1)}, {"1", V(2)}}, "All used v1..v9 must be initialized"},
+        {{{"A", V(1)}}, "Variable A not set"},
     };
     for (const Case& c : cases) {
         std::vector<OdeEquation> equations;
