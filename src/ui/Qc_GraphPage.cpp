@@ -186,32 +186,9 @@ QPushButton* TGraphPage::Button(int tag) const {
     return buttons_[static_cast<std::size_t>(tag - kDrawTag)];
 }
 
-bool TGraphPage::Selectable(int tag) const {
-    const QPushButton* button = Button(tag);
-    return button != nullptr && button->isEnabled() && panel_.GraphsBook()->isEnabled() &&
-           panel_.GraphsBook()->isVisible();
-}
-
-bool TGraphPage::ClickButton(int tag) {
-    QPushButton* button = Button(tag);
-    if (button == nullptr) return false;
-    if (Selectable(tag)) button->click();
-    return true;
-}
-
-void TGraphPage::ShowSelectedButton(int tag) {
-    for (QPushButton* button : buttons_) {
-        QFont font = button->font();
-        font.setUnderline(button->property("operationTag").toInt() == tag);
-        button->setFont(font);
-    }
-}
-
 void TGraphPage::Select(int tag) {
     panel_.LineEdit()->setFocus();
-    panel_.Model().SetSelectedButton(tag);
-    ShowSelectedButton(tag);
-    panel_.NumPage()->ShowSelectedButton(tag);
+    panel_.SelectOperationButton(tag);
     panel_.SyncLineIn();
 }
 

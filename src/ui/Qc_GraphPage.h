@@ -66,12 +66,8 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     // "&Graph options...".
     void EditGraphOptions();
 
-    // Operation buttons (tags 21..24).
+    // Operation buttons (tags 21..24), null for another tag.
     QPushButton* Button(int tag) const;
-    bool Selectable(int tag) const;
-    // Clicks the button of the tag when it can be; false for other tags.
-    bool ClickButton(int tag);
-    void ShowSelectedButton(int tag);
 
     // ---- For tests ------------------------------------------------------------------
     PicWinModel& Model() { return model_; }

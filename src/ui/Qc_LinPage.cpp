@@ -76,7 +76,7 @@ void TLinPage::Refresh() {
 
 void TLinPage::Clicked(int tag) {
     panel_.LineEdit()->setFocus();
-    panel_.Model().SetSelectedButton(tag);
+    panel_.SelectOperationButton(tag);
     if (tag == kTagLinSize) OpenSizeMenu();
     if (tag == kTagLinEvaluate) OpenEvaluateMenu();
 }

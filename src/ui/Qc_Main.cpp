@@ -30,12 +30,12 @@
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
 #include "ui/Qc_GraphPage.h"
+#include "ui/Qc_LinPage.h"
 #include "ui/Qc_NumPage.h"
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
-#include "ui/Qc_VarPages.h"
 #include "ui/Qc_StatPage.h"
-#include "ui/Qc_LinPage.h"
+#include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_fonts.h"
 #include "ui/Qc_inbox.h"
@@ -798,10 +798,9 @@ void TCalPanel::Perform(KeyAction action) {
             OpenVariableMenu(VariableMenuMode::StoreResult, xResult);
             break;
         case KeyAction::ClickSelectedButton:
-            // The operation buttons come with the command pages.
             xLine->setFocus();
-            if (!numPage_->ClickButton(model_.SelectedButton()))
-                graphPage_->ClickButton(model_.SelectedButton());
+            if (OperationButtonSelectable(model_.SelectedButton()))
+                OperationButton(model_.SelectedButton())->click();
             break;
         case KeyAction::ClearLine:
             ClearLine();
@@ -821,13 +820,9 @@ void TCalPanel::Perform(KeyAction action) {
         case KeyAction::SelectPreviousButton:
         case KeyAction::SelectNextButton: {
             const int step = action == KeyAction::SelectNextButton ? 1 : -1;
-            // While the graph covers the window only the graph buttons count.
-            model_.SelectButton(model_.SelectedButton() + step, [this](int tag) {
-                return graphPage_->Selectable(tag) ||
-                       (!graphPage_->ShownInside() && numPage_->Selectable(tag));
-            });
-            numPage_->ShowSelectedButton(model_.SelectedButton());
-            graphPage_->ShowSelectedButton(model_.SelectedButton());
+            model_.SelectButton(model_.SelectedButton() + step,
+                                [this](int tag) { return OperationButtonSelectable(tag); });
+            ShowSelectedOperationButton();
             break;
         }
         case KeyAction::ShowWindowHandle:
@@ -1117,7 +1112,7 @@ void TCalPanel::ShowLoadedState(bool moveWindow) {
     xFunBook->setCurrentIndex(panel.funPage);
     xVarBook->setCurrentIndex(panel.varPage);
     xOpsBook->setCurrentIndex(panel.opsPage);
-    model_.SetSelectedButton(panel.button);
+    SelectOperationButton(panel.button);
     SetLayout(panel.layout);
     if (moveWindow) {
         move(work_.positions.main.x, work_.positions.main.y);
@@ -1245,7 +1240,7 @@ void TCalPanel::ClearAllCommand() {
         if (windows_.Alerts().Ask(kClearAllQuestion, 2, this) != kAlertYes) return;
     }
     ClearAll(work_, graphPage_);
-    model_.SetSelectedButton(0);
+    SelectOperationButton(0);
     model_.SyncLineOut();
     RefreshAll();
     xLine->setFocus();
@@ -1297,6 +1292,12 @@ void TCalPanel::BuildDialogs() {
     mGraphOptions->setEnabled(true);
     connect(mGraphOptions, &QAction::triggered, graphPage_, &TGraphPage::EditGraphOptions);
     // ---- end of graphs ----
+
+    // Another command page deselects an operation button of the page left.
+    connect(xOpsBook, &QTabWidget::currentChanged, this, [this](int index) {
+        const int page = OperationPage(model_.SelectedButton());
+        if (page >= 0 && page != index) SelectOperationButton(0);
+    });
 
     // The User page's Define and Name ask through the user-function dialog.
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {
@@ -1362,6 +1363,47 @@ void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout
     window.thickMono = settings.thickMono;
     ApplySettings(window);
     emit settingsChanged(programSettings_);
+}
+
+// ---- Operation buttons ----------------------------------------------------------------------
+
+int TCalPanel::OperationPage(int tag) {
+    if (tag >= 1 && tag <= TNumPage::kLastTag) return 0;
+    if (tag >= kTagDataCount && tag <= kTagInfo) return 1;
+    if (tag >= kTagLinSize && tag <= kTagLinEvaluate) return 2;
+    return -1;  // none, or a graph button, which belongs to every page
+}
+
+QPushButton* TCalPanel::OperationButton(int tag) const {
+    for (QPushButton* button : {numPage_->Button(tag), statPage_->Button(tag),
+                                linPage_->Button(tag), graphPage_->Button(tag)}) {
+        if (button != nullptr) return button;
+    }
+    return nullptr;
+}
+
+bool TCalPanel::OperationButtonSelectable(int tag) const {
+    const QPushButton* button = OperationButton(tag);
+    if (button == nullptr || !button->isEnabled()) return false;
+    if (OperationPage(tag) < 0) return xGraBook->isEnabled() && xGraBook->isVisible();
+    // A command page's button counts while its page is shown and the graph
+    // does not cover the window.
+    return button->isVisible() && !graphPage_->ShownInside();
+}
+
+void TCalPanel::SelectOperationButton(int tag) {
+    model_.SetSelectedButton(tag);
+    ShowSelectedOperationButton();
+}
+
+void TCalPanel::ShowSelectedOperationButton() {
+    for (int tag = 1; tag <= kOperationButtonCount; ++tag) {
+        if (QPushButton* button = OperationButton(tag)) {
+            QFont font = button->font();
+            font.setUnderline(tag == model_.SelectedButton());
+            button->setFont(font);
+        }
+    }
 }
 
 }  // namespace qc

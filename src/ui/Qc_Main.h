@@ -16,8 +16,8 @@
 #include "refdata/Qc_Const.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
-#include "ui/Qc_status.h"
 #include "ui/Qc_init.h"
+#include "ui/Qc_status.h"
 #include "ui/qc_help_qt.h"
 #include "ui/qc_webpage_qt.h"
 
@@ -207,6 +207,19 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TNumPage* NumPage() const { return numPage_; }
     // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
     TGraphPage* GraphPage() const { return graphPage_; }
+
+    // ---- Operation buttons (tags 1..24 of the command and graph pages) ----
+    // The button of a tag; null for 0.
+    QPushButton* OperationButton(int tag) const;
+    // Alt+Left, Alt+Right and Alt+Enter may take the tag: its button is
+    // enabled and on the command page shown (graph buttons on every page;
+    // while the graph covers the window only they count).
+    bool OperationButtonSelectable(int tag) const;
+    // Selects the tag (0: none) and underlines its button alone.
+    void SelectOperationButton(int tag);
+    void ShowSelectedOperationButton();
+    // The command page of a tag: 0..2, or -1 for none and the graph buttons.
+    static int OperationPage(int tag);
     // A key pressed in the graph window: handled as the window's own, else
     // typed into the line.
     void ForwardKey(QKeyEvent* event);

@@ -116,13 +116,6 @@ TNumPage::TNumPage(TCalPanel& panel, MessageWindows& windows, QWidget& page, TLi
     connect(Button(kNonLinear), &QPushButton::clicked, this, &TNumPage::RunNonLinear);
     connect(Button(kOde), &QPushButton::clicked, this, &TNumPage::RunOde);
 
-    // Another command page deselects this page's operation button.
-    connect(panel_.OperationsBook(), &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 0 || Button(panel_.Model().SelectedButton()) == nullptr) return;
-        panel_.Model().SetSelectedButton(0);
-        ShowSelectedButton(0);
-    });
-
     pMinMax = new QMenu(&panel_);
     pMinMax->setObjectName(QStringLiteral("pMinMax"));
     connect(pMinMax->addAction(tr("Mi&nimum")), &QAction::triggered, this,
@@ -136,30 +129,9 @@ QPushButton* TNumPage::Button(int tag) const {
     return buttons_[static_cast<std::size_t>(tag - 1)];
 }
 
-void TNumPage::ShowSelectedButton(int tag) {
-    for (QPushButton* button : buttons_) {
-        QFont font = button->font();
-        font.setUnderline(button->property("operationTag").toInt() == tag);
-        button->setFont(font);
-    }
-}
-
-bool TNumPage::Selectable(int tag) const {
-    const QPushButton* button = Button(tag);
-    return button != nullptr && button->isEnabled() && button->isVisible();
-}
-
-bool TNumPage::ClickButton(int tag) {
-    QPushButton* button = Button(tag);
-    if (button == nullptr) return false;
-    if (Selectable(tag)) button->click();
-    return true;
-}
-
 void TNumPage::Select(int tag) {
     panel_.LineEdit()->setFocus();
-    panel_.Model().SetSelectedButton(tag);
-    ShowSelectedButton(tag);
+    panel_.SelectOperationButton(tag);
     panel_.SyncLineIn();
 }
 

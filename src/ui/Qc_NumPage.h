@@ -48,14 +48,6 @@ class TNumPage : public QObject {
 
     // The button of an operation tag 1..7, null for another tag.
     QPushButton* Button(int tag) const;
-    // Underlines the button of the selected operation tag (others not).
-    void ShowSelectedButton(int tag);
-    // Alt+Left and Alt+Right may select the tag: the page's button is shown
-    // and enabled.
-    bool Selectable(int tag) const;
-    // Alt+Enter: clicks the button of the tag when it is shown and enabled;
-    // false when the tag is not this page's.
-    bool ClickButton(int tag);
 
     QMenu* MinMaxMenu() const { return pMinMax; }
 

@@ -197,7 +197,7 @@ void TStatPage::ParametersCleared() {
 
 void TStatPage::Clicked(int tag) {
     panel_.LineEdit()->setFocus();
-    panel_.Model().SetSelectedButton(tag);
+    panel_.SelectOperationButton(tag);
     switch (tag) {
         case kTagDataCount:
             DataSize();

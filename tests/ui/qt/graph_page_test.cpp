@@ -260,6 +260,37 @@ TEST_F(GraphPageTest, KeysHideTheGraphCopyItAndSelectOnlyGraphButtonsWhileItCove
     EXPECT_TRUE(panel->ResultPanel()->isEnabled());
 }
 
+TEST_F(GraphPageTest, OperationButtonsOfTheShownPageAndTheGraphButtonsAreWalked) {
+    panel->OperationsBook()->setCurrentIndex(1);  // "2 Statistics"
+    std::vector<int> expected;
+    for (int tag = 8; tag <= 24; ++tag) {
+        if (tag <= 16 || tag >= 21) {
+            if (panel->OperationButton(tag)->isEnabled()) expected.push_back(tag);
+        }
+    }
+    expected.push_back(0);
+    ASSERT_GE(expected.size(), 4u);
+    panel->SelectOperationButton(0);
+    std::vector<int> walked;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Key(Qt::Key_Right, Qt::AltModifier);
+        walked.push_back(panel->Model().SelectedButton());
+        if (const int tag = walked.back(); tag != 0) {
+            for (int other = 1; other <= 24; ++other)
+                EXPECT_EQ(panel->OperationButton(other)->font().underline(), other == tag) << other;
+        }
+    }
+    EXPECT_EQ(walked, expected);
+
+    // Leaving the page deselects its button, not a graph button.
+    panel->SelectOperationButton(expected.front());
+    panel->OperationsBook()->setCurrentIndex(0);
+    EXPECT_EQ(panel->Model().SelectedButton(), 0);
+    panel->SelectOperationButton(21);
+    panel->OperationsBook()->setCurrentIndex(2);
+    EXPECT_EQ(panel->Model().SelectedButton(), 21);
+}
+
 TEST_F(GraphPageTest, TheGraphWindowClosesWithEscapeAndOpensAtItsSize) {
     OptionsInWindow(true);
     Page().EditGraphOptions();
