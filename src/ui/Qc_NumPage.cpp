@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "data/d_comput.h"
 #include "engine/Qc_Expr.h"
 #include "engine/Qc_token.h"
 #include "graphics/qc_input_qt.h"
@@ -49,11 +50,15 @@ constexpr std::array<ButtonSpec, 7> kButtons = {{
     {"xOde", "ODE", "Solve system of ordinary\ndifferential equations"},
 }};
 
-// One computation between BeginComputation and EndComputation; ends at the
-// latest when it goes out of scope.
+// One computation: the busy window runs and the data layer's computation
+// bracket is open (the spline cache is kept); ends at the latest when it goes
+// out of scope.
 class Computation {
   public:
-    explicit Computation(TBusyBee& busy) : busy_(busy) { busy_.BeginComputation(nullptr); }
+    explicit Computation(TBusyBee& busy) : busy_(busy) {
+        busy_.BeginComputation(nullptr);
+        BeginComputation();
+    }
     ~Computation() { End(); }
     Computation(const Computation&) = delete;
     Computation& operator=(const Computation&) = delete;
@@ -62,6 +67,7 @@ class Computation {
     void End() {
         if (!running_) return;
         running_ = false;
+        EndComputation();
         busy_.EndComputation(false);
     }
 
