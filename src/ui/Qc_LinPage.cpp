@@ -23,7 +23,8 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
     : QObject(&panel),
       panel_(panel),
       windows_(windows),
-      model_(panel.Work().linalg, panel.Work().toolVariables) {
+      model_(panel.Work().linalg, panel.Work().toolVariables),
+      ops_(panel) {
     auto* grid = new QGridLayout(&page);
     grid->setContentsMargins(kSpacing + 1, kSpacing + 1, kSpacing + 1, kSpacing + 1);
     grid->setSpacing(kSpacing);
@@ -45,29 +46,7 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
 }
 
 QPushButton* TLinPage::AddButton(int tag, const QString& caption, const QString& hint) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QStringLiteral("op:%1").arg(tag));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(hint);
-    button->setMinimumWidth(0);
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    connect(button, &QPushButton::clicked, this, [this, tag] { Clicked(tag); });
-    buttons_.emplace_back(tag, button);
-    return button;
-}
-
-QPushButton* TLinPage::Button(int tag) const {
-    for (const auto& [buttonTag, button] : buttons_) {
-        if (buttonTag == tag) return button;
-    }
-    return nullptr;
-}
-
-QMenu& TLinPage::NewMenu(const char* name) {
-    delete menu_;
-    menu_ = new QMenu(&panel_);
-    menu_->setObjectName(QString::fromLatin1(name));
-    return *menu_;
+    return ops_.Add(tag, caption, hint, *this, [this, tag] { Clicked(tag); });
 }
 
 void TLinPage::Refresh() {
@@ -82,7 +61,7 @@ void TLinPage::Clicked(int tag) {
 }
 
 void TLinPage::OpenSizeMenu() {
-    QMenu& menu = NewMenu("pLinSize");
+    QMenu& menu = ops_.NewMenu("pLinSize");
     for (const int size : LinSizes()) {
         QAction* action = menu.addAction(QString::number(size));
         action->setCheckable(true);
@@ -101,7 +80,7 @@ void TLinPage::ChooseSize(int size) {
 }
 
 void TLinPage::OpenEvaluateMenu() {
-    QMenu& menu = NewMenu("pLinEval");
+    QMenu& menu = ops_.NewMenu("pLinEval");
     const std::vector<std::string> items = LinEvalMenu();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int object = kLinFirstObject + static_cast<int>(i);

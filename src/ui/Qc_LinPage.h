@@ -11,6 +11,7 @@
 
 #include "tools/Qc_LinOpModel.h"
 #include "ui/Qc_LinPageModel.h"
+#include "ui/qc_oppage_qt.h"
 
 class QMenu;
 class QPushButton;
@@ -35,14 +36,13 @@ class TLinPage : public QObject {
     void Refresh();
 
     // The controls, for the window and for tests.
-    QPushButton* Button(int tag) const;
+    QPushButton* Button(int tag) const { return ops_.Button(tag); }
     // The popup menu opened last (the size menu or pLinEval).
-    QMenu* Menu() const { return menu_; }
+    QMenu* Menu() const { return ops_.Menu(); }
 
   private:
     QPushButton* AddButton(int tag, const QString& caption, const QString& hint);
     void Clicked(int tag);
-    QMenu& NewMenu(const char* name);
     void OpenSizeMenu();
     void ChooseSize(int size);
     void OpenEvaluateMenu();
@@ -51,8 +51,7 @@ class TLinPage : public QObject {
     TCalPanel& panel_;
     MessageWindows& windows_;
     LinOpModel model_;
-    std::vector<std::pair<int, QPushButton*>> buttons_;
-    QMenu* menu_ = nullptr;
+    OperationButtons ops_;
 };
 
 }  // namespace qc

@@ -119,7 +119,7 @@ class TStatPage::Prompts final : public StatsPrompts {
 // ---- Building ---------------------------------------------------------------------------
 
 TStatPage::TStatPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
-    : QObject(&panel), panel_(panel), windows_(windows), commands_(panel.Work()) {
+    : QObject(&panel), panel_(panel), windows_(windows), commands_(panel.Work()), ops_(panel) {
     auto* grid = new QGridLayout(&page);
     grid->setContentsMargins(kSpacing + 1, kSpacing + 1, kSpacing + 1, kSpacing + 1);
     grid->setSpacing(kSpacing);
@@ -147,29 +147,7 @@ TStatPage::~TStatPage() {
 }
 
 QPushButton* TStatPage::AddButton(int tag, const QString& caption, const QString& hint) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QStringLiteral("op:%1").arg(tag));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(hint);
-    button->setMinimumWidth(0);
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    connect(button, &QPushButton::clicked, this, [this, tag] { Clicked(tag); });
-    buttons_.emplace_back(tag, button);
-    return button;
-}
-
-QPushButton* TStatPage::Button(int tag) const {
-    for (const auto& [buttonTag, button] : buttons_) {
-        if (buttonTag == tag) return button;
-    }
-    return nullptr;
-}
-
-QMenu& TStatPage::NewMenu(const char* name) {
-    delete menu_;
-    menu_ = new QMenu(&panel_);
-    menu_->setObjectName(QString::fromLatin1(name));
-    return *menu_;
+    return ops_.Add(tag, caption, hint, *this, [this, tag] { Clicked(tag); });
 }
 
 // ---- State ------------------------------------------------------------------------------
@@ -279,7 +257,7 @@ void TStatPage::DataMode() {
 }
 
 void TStatPage::OpenComputeMenu() {
-    QMenu& menu = NewMenu("pCompute");
+    QMenu& menu = ops_.NewMenu("pCompute");
     for (const ComputeItem& item : ComputeMenu(panel_.Work().data.Mode())) {
         connect(menu.addAction(Text(item.caption)), &QAction::triggered, this, [this, item] {
             Run(
@@ -310,7 +288,7 @@ void TStatPage::HistogramOrRegression() {
         Histogram();
         return;
     }
-    QMenu& menu = NewMenu("pRegr");
+    QMenu& menu = ops_.NewMenu("pRegr");
     const std::vector<std::string> items = RegressionMenu(panel_.Work().data.Count());
     for (std::size_t i = 0; i < items.size(); ++i) {
         QAction* action = menu.addAction(Text(items[i]));
@@ -371,7 +349,7 @@ void TStatPage::Regression(int degree) {
 }
 
 void TStatPage::OpenTestMenu(bool fit) {
-    QMenu& menu = NewMenu("pTest");
+    QMenu& menu = ops_.NewMenu("pTest");
     for (const TestItem& item : TestMenu(panel_.Work().data.Mode())) {
         connect(menu.addAction(Text(item.caption)), &QAction::triggered, this,
                 [this, test = item.test, fit] { Goodness(test, fit); });

@@ -20,6 +20,7 @@
 #include "graphics/d_range.h"
 #include "mathlib/D_LinAlg.h"
 #include "ui/Qc_StatPageModel.h"
+#include "ui/qc_oppage_qt.h"
 
 class QLabel;
 class QMenu;
@@ -87,9 +88,9 @@ class TStatPage : public QObject, private XYBufListener {
     StatCommands& Commands() { return commands_; }
 
     // The controls, for the window and for tests.
-    QPushButton* Button(int tag) const;
+    QPushButton* Button(int tag) const { return ops_.Button(tag); }
     // The popup menu opened last (pCompute, pRegr or pTest).
-    QMenu* Menu() const { return menu_; }
+    QMenu* Menu() const { return ops_.Menu(); }
     TStatInfo* InfoWindow() const { return info_; }
 
   private:
@@ -102,7 +103,6 @@ class TStatPage : public QObject, private XYBufListener {
 
     QPushButton* AddButton(int tag, const QString& caption, const QString& hint);
     void Clicked(int tag);
-    QMenu& NewMenu(const char* name);
 
     void DataSize();
     void DataMode();
@@ -129,8 +129,7 @@ class TStatPage : public QObject, private XYBufListener {
     StatCommands commands_;
     Drawing drawing_;
     LimitsBox limitsBox_;
-    std::vector<std::pair<int, QPushButton*>> buttons_;
-    QMenu* menu_ = nullptr;
+    OperationButtons ops_;
     TStatInfo* info_ = nullptr;
 };
 
