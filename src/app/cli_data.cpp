@@ -53,12 +53,11 @@ constexpr const char* kHistogramUsage = "Usage: :histogram [FROM TO BINS]";
 constexpr const char* kGoodUsage = "Usage: :good chi|loglik|squares|absolute EXPR";
 constexpr const char* kFitUsage = "Usage: :fit chi|loglik|squares|absolute EXPR";
 
-// What this group keeps between directives: the histogram and its limits
-// record, as the window keeps them.
+// What this group keeps between directives: the histogram. Its limits record
+// is the workspace's, so status files keep it as the window's.
 struct DataState {
     Expression scratch;  // values of points and histogram limits
     TC_Histog histogram;
-    TRangeInp limits = MakeHistogramRange();
 };
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -238,7 +237,8 @@ class TerminalPrompts final : public StatsPrompts {
     // Called after the parameters are computed, so limits may read x1, x2...
     std::optional<HistogramLimits> AskHistogramLimits() override {
         const CT_XYBuf& data = session_.Work().data;
-        TRangeInp proposed = state_.limits;
+        TRangeInp& record = session_.Work().ranges.histogram;
+        TRangeInp proposed = record;
         if (!limitTexts_.empty()) {
             for (int field = 1; field <= 3; ++field)
                 proposed.Value(field) = EvaluateValue(
@@ -248,7 +248,7 @@ class TerminalPrompts final : public StatsPrompts {
             RoundHistogramLimits(proposed);
         }
         RequireValidRange(proposed, true);
-        state_.limits = proposed;
+        record = proposed;
         return HistogramLimits{proposed.Value(1), proposed.Value(2), proposed.Value(3)};
     }
 

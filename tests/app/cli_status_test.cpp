@@ -53,6 +53,17 @@ TEST_F(CliStatus, SaveAndLoadCarryTheCalculatorAcrossRuns) {
     EXPECT_EQ(second.status, 0);
 }
 
+TEST_F(CliStatus, HistogramLimitsTravelWithTheStatusFile) {
+    const std::string file = PathOf("bins.qnc");
+    const CliResult first = RunCli(
+        {":data add 1", ":data add 2", ":data add 6", ":histogram 0 8 2", ":save " + file});
+    EXPECT_EQ(first.output, "2\n1\n");
+    // Without limits the loaded ones are used, not new ones from Find.
+    const CliResult second = RunCli({":load " + file, ":histogram"});
+    EXPECT_EQ(second.output, "2\n1\n");
+    EXPECT_EQ(second.status, 0);
+}
+
 TEST_F(CliStatus, StatusOptionStartsEmptyAndSavesAtTheEnd) {
     const std::string option = StatusOption("quorix.qnc");
     const CliResult first = RunCli({"B:7", ":def gx t1·t2"}, "", option);
