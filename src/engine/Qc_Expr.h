@@ -190,6 +190,7 @@ class CompiledBlock {
     std::array<FastParam, kNodeCount> fastParams_{};     // one node per parameter code
     std::array<std::uint8_t, kNodeCount> paramFirst_{};  // that node, for every parameter node
     int fastParamCount_ = 0;
+    std::uint8_t soleParam_ = 0;  // the node of the only parameter when it takes p1, else 0
     std::array<bool, kNodeCount> dependent_{};  // on a path from a parameter node to the root
     std::array<std::uint8_t, kNodeCount> dependentNodes_{};  // those that are computed
     int dependentCount_ = 0;

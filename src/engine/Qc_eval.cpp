@@ -251,6 +251,7 @@ void CompiledBlock::PrepareParameters() {
         fastParams_[static_cast<std::size_t>(fastParamCount_++)] =
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
     }
+    soleParam_ = fastParamCount_ == 1 && fastParams_[0].source == 0 ? fastParams_[0].node : 0;
     programReady_ = false;
     programSize_ = 0;
     keptCount_ = 0;
@@ -582,7 +583,7 @@ namespace {
 // through every later operation except a few: it is looked for where it could
 // vanish (divisors, powers, exp, conditions, operands stored for a step) and
 // in the result. The program starts from finite values only.
-[[gnu::noinline]] Real CompiledBlock::RunProgram(bool nested) {
+[[gnu::always_inline]] inline Real CompiledBlock::RunProgram(bool nested) {
     for (int k = 0; k < keptCount_; ++k) {
         nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
     }
@@ -612,8 +613,10 @@ namespace {
         failingNode_ = in.node;
         throw NonFinite{};
     };
-    for (;;) {
-        const Instr& in = *pc++;
+    // The loop steps pc after each instruction: a jump goes to the
+    // instruction before its target (a target is never the first one).
+    for (;; ++pc) {
+        const Instr& in = *pc;
         switch (in.op) {
             case fast::kLoad + fast::kLeaf:
                 acc = operand(in, fast::kLeaf);
@@ -986,7 +989,7 @@ namespace {
                 if (body.bindStamp_ != site.stamp || !body.settled_ || !body.bound_ ||
                     fun.kind == 0) [[unlikely]] {
                     acc = CallNotInlined(*context, in);
-                    pc = program_.data() + in.x;
+                    pc = program_.data() + (in.x - 1);
                     break;
                 }
                 for (int k = 0; k < site.copyCount; ++k) {
@@ -1030,27 +1033,27 @@ namespace {
                 break;
             case fast::kJumpUnlessZero:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc == 0)) pc = program_.data() + in.x;
+                if (!(acc == 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessPositive:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc > 0)) pc = program_.data() + in.x;
+                if (!(acc > 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessNegative:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc < 0)) pc = program_.data() + in.x;
+                if (!(acc < 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessZeroLeaf:
-                if (!(v[in.a].value == 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value == 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessPositiveLeaf:
-                if (!(v[in.a].value > 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value > 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessNegativeLeaf:
-                if (!(v[in.a].value < 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value < 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJump:
-                pc = program_.data() + in.x;
+                pc = program_.data() + (in.x - 1);
                 break;
             case fast::kEnd:
                 failingNode_ = in.node;
@@ -1133,6 +1136,11 @@ Real CompiledBlock::RecheckAfterFast() {
 // Copies the parameter values into the nodes the program reads; false when
 // one is not finite (the program starts from finite values).
 [[gnu::always_inline]] inline bool CompiledBlock::CopyParameters(const Params& p, bool fromStore) {
+    if (soleParam_ != 0 && !fromStore) {
+        // The common case of f(t), in fewer instructions than the loop.
+        CopyReal(nodes_[soleParam_].value, *p[0]);
+        return !IsBadBits(*p[0]);
+    }
     bool finite = true;
     for (int k = 0; k < fastParamCount_; ++k) {
         const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];

@@ -131,6 +131,10 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
          1E-50L},
         {"fs(t)", 1E2000L},
         {"fd(1,t)", 0},
+        // A parameter that is not finite: the error names the first
+        // operation on it.
+        {"exp(-t)", std::numeric_limits<Real>::infinity()},
+        {"1/t+fa(t)", std::numeric_limits<Real>::infinity()},
     };
     for (const auto& c : cases) {
         const Outcome walked = Walked(c.text, c.x);
