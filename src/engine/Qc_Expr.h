@@ -139,6 +139,7 @@ class CompiledBlock {
     Real ComputeStep(const Step& step);
     void ResetComputed();
     Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
+    Real EvaluateWithAnyParams(const Real& p1, const Real& p2, const Real& p3, const Real& p4);
     Real WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested);
 
     // The fast evaluation with parameters (Qc_program.cpp builds the program,
@@ -205,7 +206,7 @@ class CompiledBlock {
     std::array<bool, kNodeCount> kept_{};
     // The bindings of the user function bodies inlined into the program.
     // Each call site also lists the copies that pass the arguments: body
-    // parameter node `to` takes the value of the caller's node `from` (0: zero).
+    // parameter node `to` takes the value of the caller's node `from`.
     static constexpr int kMaxInlined = 32;
     struct InlineSite {
         std::uint32_t stamp;  // the binding of the body inlined

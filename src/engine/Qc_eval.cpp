@@ -986,16 +986,16 @@ namespace {
                 Usr_Fun& fun = context->env_.functions[in.b];
                 CompiledBlock& body = fun.body;
                 const InlineSite& site = inlineSites_[in.a];
-                if (body.bindStamp_ != site.stamp || !body.settled_ || !body.bound_ ||
-                    fun.kind == 0) [[unlikely]] {
+                // One branch for the four conditions.
+                if ((body.bindStamp_ != site.stamp) | !body.settled_ | !body.bound_ |
+                    (fun.kind == 0)) [[unlikely]] {
                     acc = CallNotInlined(*context, in);
                     pc = program_.data() + (in.x - 1);
                     break;
                 }
                 for (int k = 0; k < site.copyCount; ++k) {
-                    const int from = site.from[static_cast<std::size_t>(k)];
                     CopyReal(body.nodes_[site.to[static_cast<std::size_t>(k)]].value,
-                             from == 0 ? kZero : v[from].value);
+                             v[site.from[static_cast<std::size_t>(k)]].value);
                 }
                 for (int k = 0; k < body.keptCount_; ++k) {
                     body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
@@ -1136,11 +1136,6 @@ Real CompiledBlock::RecheckAfterFast() {
 // Copies the parameter values into the nodes the program reads; false when
 // one is not finite (the program starts from finite values).
 [[gnu::always_inline]] inline bool CompiledBlock::CopyParameters(const Params& p, bool fromStore) {
-    if (soleParam_ != 0 && !fromStore) {
-        // The common case of f(t), in fewer instructions than the loop.
-        CopyReal(nodes_[soleParam_].value, *p[0]);
-        return !IsBadBits(*p[0]);
-    }
     bool finite = true;
     for (int k = 0; k < fastParamCount_; ++k) {
         const FastParam& fp = fastParams_[static_cast<std::size_t>(k)];
@@ -1264,17 +1259,24 @@ Real CompiledBlock::Evaluate() {
     return Run(false, false);
 }
 
+// f(t) with the program ready takes the shortest way: the parameter copied
+// into its node and the program run, with nothing else to set up.
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    const Params p{&p1, &p2, &p3, &p4};
-    if (settled_ && programReady_ && CopyParameters(p, false)) {
+    if (soleParam_ != 0 && settled_ && programReady_ && !IsBadBits(p1)) {
+        CopyReal(nodes_[soleParam_].value, p1);
         try {
             return RunProgram(false);
         } catch (...) {
             return ProgramFailed(false);
         }
     }
-    return WalkWithParams(p, false, false, false);
+    return EvaluateWithAnyParams(p1, p2, p3, p4);
+}
+
+[[gnu::noinline]] Real CompiledBlock::EvaluateWithAnyParams(const Real& p1, const Real& p2,
+                                                            const Real& p3, const Real& p4) {
+    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithStoreParams() {

@@ -46,6 +46,8 @@ class FastEvaluation : public EngineTest {
                "1E-600");
         Define(5, "fd", "t1/t2");
         Define(6, "fg", "sin t");
+        // Not inlined: its body needs the walk's computation of max.
+        Define(7, "fm", "max(t,1)-t");
         vars_.Set(Code("A"), 3);
     }
     ~FastEvaluation() override { RegisterFunction(tk::kGam, Function1{}); }
@@ -98,6 +100,9 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"fc(t)+fc(t\xB2)", 0.5L},
         {"fc(t)+fc(t\xB2)", -0.5L},
         {"fd(t,2)-fd(3,t)", 1.5L},
+        {"t+fm(t)\xD7"
+         "fa(t)",
+         0.5L},
         {"2^t+t^A+(t+1)^(t+2)+A^t-t/A+A/t+(t\xB3-t)/(t-2)", 1.25L},
         {"abs t+cos t\xB2-sin(t\xB7t)+ln(t\xB2)+exp t", -0.6L},
         {"max(t,1)+min(t,-1)+ifz(t,1,2)+ifn(t-1,t,A)", 0.4L},
@@ -170,8 +175,10 @@ TEST_F(FastEvaluation, NodesHoldTheWalksValues) {
         // again, in the angle mode of the evaluation.
         "fg(t)+fg(2t)\xD7"
         "fa(t)",
+        "t+fm(t)\xD7"
+        "fa(t)",
     };
-    const int bodies[] = {1, 2, 3, 6};
+    const int bodies[] = {1, 2, 3, 6, 7};
     for (const bool degrees : {false, true}) {
         for (const char* text : texts) {
             for (const Real x : {0.5L, -2.0L}) {
