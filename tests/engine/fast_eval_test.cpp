@@ -103,6 +103,14 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"t+fm(t)\xD7"
          "fa(t)",
          0.5L},
+        // A pending left operand before a function or a call, inlined or
+        // not.
+        {"(t+1)/sin(2t)-(t-1)\xD7"
+         "fm(t)",
+         0.7L},
+        {"ifp(t,(t+1)-exp t,(t-1)\xD7"
+         "fa(t))",
+         -0.7L},
         {"2^t+t^A+(t+1)^(t+2)+A^t-t/A+A/t+(t\xB3-t)/(t-2)", 1.25L},
         {"abs t+cos t\xB2-sin(t\xB7t)+ln(t\xB2)+exp t", -0.6L},
         {"max(t,1)+min(t,-1)+ifz(t,1,2)+ifn(t-1,t,A)", 0.4L},
