@@ -389,9 +389,12 @@ void CompiledBlock::Bind(const EvalEnv& env, const CodeSet& visiting, CodeSet& u
 namespace slot {
 namespace {
 
+// A namespace-scope object: f(t) runs without the guard of a local static.
+// Nothing evaluates the slot while the program starts.
+CompiledBlock slotBlock;
+
 CompiledBlock& Slot() {
-    static CompiledBlock block;
-    return block;
+    return slotBlock;
 }
 
 bool UsesAny(const CodeSet& used, int low, int high) {

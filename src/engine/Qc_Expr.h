@@ -139,6 +139,7 @@ class CompiledBlock {
     Real ComputeStep(const Step& step);
     void ResetComputed();
     Real RunWithParams(const Params& p, bool fromStore, bool checked, bool nested);
+    Real EvaluateWithAnyParams(const Real& p1, const Real& p2, const Real& p3, const Real& p4);
     Real WalkWithParams(const Params& p, bool fromStore, bool checked, bool nested);
 
     // The fast evaluation with parameters (Qc_program.cpp builds the program,
@@ -190,6 +191,7 @@ class CompiledBlock {
     std::array<FastParam, kNodeCount> fastParams_{};     // one node per parameter code
     std::array<std::uint8_t, kNodeCount> paramFirst_{};  // that node, for every parameter node
     int fastParamCount_ = 0;
+    std::uint8_t soleParam_ = 0;  // the node of the only parameter when it takes p1, else 0
     std::array<bool, kNodeCount> dependent_{};  // on a path from a parameter node to the root
     std::array<std::uint8_t, kNodeCount> dependentNodes_{};  // those that are computed
     int dependentCount_ = 0;
@@ -204,7 +206,7 @@ class CompiledBlock {
     std::array<bool, kNodeCount> kept_{};
     // The bindings of the user function bodies inlined into the program.
     // Each call site also lists the copies that pass the arguments: body
-    // parameter node `to` takes the value of the caller's node `from` (0: zero).
+    // parameter node `to` takes the value of the caller's node `from`.
     static constexpr int kMaxInlined = 32;
     struct InlineSite {
         std::uint32_t stamp;  // the binding of the body inlined

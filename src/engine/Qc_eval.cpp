@@ -251,6 +251,7 @@ void CompiledBlock::PrepareParameters() {
         fastParams_[static_cast<std::size_t>(fastParamCount_++)] =
             FastParam{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(source)};
     }
+    soleParam_ = fastParamCount_ == 1 && fastParams_[0].source == 0 ? fastParams_[0].node : 0;
     programReady_ = false;
     programSize_ = 0;
     keptCount_ = 0;
@@ -582,7 +583,7 @@ namespace {
 // through every later operation except a few: it is looked for where it could
 // vanish (divisors, powers, exp, conditions, operands stored for a step) and
 // in the result. The program starts from finite values only.
-[[gnu::noinline]] Real CompiledBlock::RunProgram(bool nested) {
+[[gnu::always_inline]] inline Real CompiledBlock::RunProgram(bool nested) {
     for (int k = 0; k < keptCount_; ++k) {
         nodes_[keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
     }
@@ -612,8 +613,10 @@ namespace {
         failingNode_ = in.node;
         throw NonFinite{};
     };
-    for (;;) {
-        const Instr& in = *pc++;
+    // The loop steps pc after each instruction: a jump goes to the
+    // instruction before its target (a target is never the first one).
+    for (;; ++pc) {
+        const Instr& in = *pc;
         switch (in.op) {
             case fast::kLoad + fast::kLeaf:
                 acc = operand(in, fast::kLeaf);
@@ -983,16 +986,16 @@ namespace {
                 Usr_Fun& fun = context->env_.functions[in.b];
                 CompiledBlock& body = fun.body;
                 const InlineSite& site = inlineSites_[in.a];
-                if (body.bindStamp_ != site.stamp || !body.settled_ || !body.bound_ ||
-                    fun.kind == 0) [[unlikely]] {
+                // One branch for the four conditions.
+                if ((body.bindStamp_ != site.stamp) | !body.settled_ | !body.bound_ |
+                    (fun.kind == 0)) [[unlikely]] {
                     acc = CallNotInlined(*context, in);
-                    pc = program_.data() + in.x;
+                    pc = program_.data() + (in.x - 1);
                     break;
                 }
                 for (int k = 0; k < site.copyCount; ++k) {
-                    const int from = site.from[static_cast<std::size_t>(k)];
                     CopyReal(body.nodes_[site.to[static_cast<std::size_t>(k)]].value,
-                             from == 0 ? kZero : v[from].value);
+                             v[site.from[static_cast<std::size_t>(k)]].value);
                 }
                 for (int k = 0; k < body.keptCount_; ++k) {
                     body.nodes_[body.keptNodes_[static_cast<std::size_t>(k)]].evaluated = false;
@@ -1030,27 +1033,27 @@ namespace {
                 break;
             case fast::kJumpUnlessZero:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc == 0)) pc = program_.data() + in.x;
+                if (!(acc == 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessPositive:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc > 0)) pc = program_.data() + in.x;
+                if (!(acc > 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessNegative:
                 if (NotFinite(acc)) fail(in);
-                if (!(acc < 0)) pc = program_.data() + in.x;
+                if (!(acc < 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessZeroLeaf:
-                if (!(v[in.a].value == 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value == 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessPositiveLeaf:
-                if (!(v[in.a].value > 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value > 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJumpUnlessNegativeLeaf:
-                if (!(v[in.a].value < 0)) pc = program_.data() + in.x;
+                if (!(v[in.a].value < 0)) pc = program_.data() + (in.x - 1);
                 break;
             case fast::kJump:
-                pc = program_.data() + in.x;
+                pc = program_.data() + (in.x - 1);
                 break;
             case fast::kEnd:
                 failingNode_ = in.node;
@@ -1256,17 +1259,24 @@ Real CompiledBlock::Evaluate() {
     return Run(false, false);
 }
 
+// f(t) with the program ready takes the shortest way: the parameter copied
+// into its node and the program run, with nothing else to set up.
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    const Params p{&p1, &p2, &p3, &p4};
-    if (settled_ && programReady_ && CopyParameters(p, false)) {
+    if (soleParam_ != 0 && settled_ && programReady_ && !IsBadBits(p1)) {
+        CopyReal(nodes_[soleParam_].value, p1);
         try {
             return RunProgram(false);
         } catch (...) {
             return ProgramFailed(false);
         }
     }
-    return WalkWithParams(p, false, false, false);
+    return EvaluateWithAnyParams(p1, p2, p3, p4);
+}
+
+[[gnu::noinline]] Real CompiledBlock::EvaluateWithAnyParams(const Real& p1, const Real& p2,
+                                                            const Real& p3, const Real& p4) {
+    return RunWithParams(Params{&p1, &p2, &p3, &p4}, false, false, false);
 }
 
 Real CompiledBlock::EvaluateWithStoreParams() {

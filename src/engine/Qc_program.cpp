@@ -342,21 +342,38 @@ void CompiledBlock::BuildProgram() {
         void Computed(int i, bool inBranch) {
             const int step = source.lastStep_[static_cast<std::size_t>(i)] - 1;
             const Step& s = source.order_[static_cast<std::size_t>(step)];
+            const bool userCall = IsUserFunctionCode(At(i).code);
+            // A parameter read from another node of its code: an inlined
+            // body takes it from there, anything else from its own node.
+            // Its copy cannot fail, so it may come after the other operands.
+            const auto copiedParameter = [this](int argument) {
+                return argument != 0 && Source(argument) != argument;
+            };
             for (const int argument : s.arg) {
                 if (argument == 0) continue;
-                if ((Dependent(argument) && !IsLeafCode(At(argument).code)) ||
-                    Source(argument) != argument) {
+                if (Dependent(argument) && !IsLeafCode(At(argument).code)) {
                     Value(argument, inBranch);
                     Emit(fast::kStore, i, argument);
+                } else if (copiedParameter(argument)) {
+                    if (!userCall) {
+                        Value(argument, inBranch);
+                        Emit(fast::kStore, i, argument);
+                    }
                 } else if (!Readable(argument, inBranch)) {
                     Ensure(argument);
                 }
             }
-            const bool userCall = IsUserFunctionCode(At(i).code);
             if (!userCall && Inlined()) failed = true;
             // An inlined call keeps no value: its body computes only what
             // the walk computes, and the inspection calls it again.
             const bool inlined = userCall && Inline(i);
+            if (userCall && !inlined) {
+                for (const int argument : s.arg) {
+                    if (!copiedParameter(argument)) continue;
+                    Value(argument, inBranch);
+                    Emit(fast::kStore, i, argument);
+                }
+            }
             if (!inlined) Emit(userCall ? fast::kCall : fast::kCompute, i, 0, 0, 0, step);
             if (!Inlined() && !inlined) {
                 block.kept_[static_cast<std::size_t>(i)] = true;
@@ -375,22 +392,26 @@ void CompiledBlock::BuildProgram() {
             }
             CompiledBlock& body = source.env_.functions[code - tk::kUserFirst].body;
             if (!body.bound_ || !body.settled_ || !body.programReady_) return false;
-            for (int k = 0; k < body.fastParamCount_; ++k) {
-                if (body.fastParams_[static_cast<std::size_t>(k)].source >= 4) return false;
-            }
-            const int mark = block.programSize_;
-            const int stampIndex = block.inlineCount_++;
             const auto& arguments = source
                                         .order_[static_cast<std::size_t>(
                                             source.lastStep_[static_cast<std::size_t>(i)] - 1)]
                                         .arg;
+            // Every parameter of the body comes from an argument of the call
+            // (a missing argument, which passes zero, is left to the call).
+            for (int k = 0; k < body.fastParamCount_; ++k) {
+                const int from = body.fastParams_[static_cast<std::size_t>(k)].source;
+                if (from >= 4 || arguments[static_cast<std::size_t>(from)] == 0) return false;
+            }
+            const int mark = block.programSize_;
+            const int stampIndex = block.inlineCount_++;
             InlineSite& site = block.inlineSites_[static_cast<std::size_t>(stampIndex)];
             site.stamp = body.bindStamp_;
             site.copyCount = static_cast<std::uint8_t>(body.fastParamCount_);
             for (int k = 0; k < body.fastParamCount_; ++k) {
                 const FastParam& fp = body.fastParams_[static_cast<std::size_t>(k)];
                 site.to[static_cast<std::size_t>(k)] = fp.node;
-                site.from[static_cast<std::size_t>(k)] = arguments[fp.source];
+                site.from[static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(Source(arguments[fp.source]));
             }
             const int enter = Emit(fast::kEnter, i, stampIndex, code - tk::kUserFirst);
             Builder inner{block, body, depth + 1};

@@ -46,6 +46,8 @@ class FastEvaluation : public EngineTest {
                "1E-600");
         Define(5, "fd", "t1/t2");
         Define(6, "fg", "sin t");
+        // Not inlined: its body needs the walk's computation of max.
+        Define(7, "fm", "max(t,1)-t");
         vars_.Set(Code("A"), 3);
     }
     ~FastEvaluation() override { RegisterFunction(tk::kGam, Function1{}); }
@@ -98,6 +100,17 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
         {"fc(t)+fc(t\xB2)", 0.5L},
         {"fc(t)+fc(t\xB2)", -0.5L},
         {"fd(t,2)-fd(3,t)", 1.5L},
+        {"t+fm(t)\xD7"
+         "fa(t)",
+         0.5L},
+        // A pending left operand before a function or a call, inlined or
+        // not.
+        {"(t+1)/sin(2t)-(t-1)\xD7"
+         "fm(t)",
+         0.7L},
+        {"ifp(t,(t+1)-exp t,(t-1)\xD7"
+         "fa(t))",
+         -0.7L},
         {"2^t+t^A+(t+1)^(t+2)+A^t-t/A+A/t+(t\xB3-t)/(t-2)", 1.25L},
         {"abs t+cos t\xB2-sin(t\xB7t)+ln(t\xB2)+exp t", -0.6L},
         {"max(t,1)+min(t,-1)+ifz(t,1,2)+ifn(t-1,t,A)", 0.4L},
@@ -131,6 +144,10 @@ TEST_F(FastEvaluation, ValuesAndErrorsAreTheWalks) {
          1E-50L},
         {"fs(t)", 1E2000L},
         {"fd(1,t)", 0},
+        // A parameter that is not finite: the error names the first
+        // operation on it.
+        {"exp(-t)", std::numeric_limits<Real>::infinity()},
+        {"1/t+fa(t)", std::numeric_limits<Real>::infinity()},
     };
     for (const auto& c : cases) {
         const Outcome walked = Walked(c.text, c.x);
@@ -166,8 +183,10 @@ TEST_F(FastEvaluation, NodesHoldTheWalksValues) {
         // again, in the angle mode of the evaluation.
         "fg(t)+fg(2t)\xD7"
         "fa(t)",
+        "t+fm(t)\xD7"
+        "fa(t)",
     };
-    const int bodies[] = {1, 2, 3, 6};
+    const int bodies[] = {1, 2, 3, 6, 7};
     for (const bool degrees : {false, true}) {
         for (const char* text : texts) {
             for (const Real x : {0.5L, -2.0L}) {
