@@ -65,7 +65,7 @@ const Real kZero = 0;
 }
 
 // Set when an evaluation ran a computation whose exception flags only the
-// outermost evaluation's test finds (see RunFastProgram).
+// outermost evaluation's test finds (see FinishProgram).
 bool flagTestPending = false;
 
 // Copies a real between memory places without passing it through the
