@@ -244,6 +244,28 @@ TEST_F(FastEvaluation, ConditionalsStayLazy) {
     EXPECT_EQ(gammas, 1);
 }
 
+TEST_F(FastEvaluation, NestedInlinedBodiesKeepTheirWaitingOperands) {
+    // Twelve functions, each holding 35 left operands while it calls the one
+    // before: inlined into each other they wait on one another's operands.
+    std::string previous = "t";
+    for (int slot = 1; slot <= 12; ++slot) {
+        std::string body;
+        for (int k = 0; k < 35; ++k)
+            body += "t\xD7(";
+        body += previous;
+        body += std::string(35, ')');
+        const std::string name = std::string("q") + static_cast<char>('a' + slot - 1);
+        Define(slot, name, body);
+        previous = name + "(t)";
+    }
+    const std::string line = previous + "+1";
+    const Outcome walked = Walked(line, 1.0625L);
+    const Outcome repeated = Repeated(line, kWarmUp, 1.0625L);
+    ASSERT_TRUE(walked.ok) << walked.error;
+    EXPECT_EQ(repeated.error, walked.error);
+    EXPECT_EQ(repeated.value, walked.value);
+}
+
 TEST_F(FastEvaluation, RedefinedFunctionIsNotRunInlined) {
     Expression line;
     line.LoadText("fa(t)+1", 0);
