@@ -921,32 +921,8 @@ void TCalPanel::OpenFormatMenu() {
     delete xpFormat;
     xpFormat = new QMenu(this);
     xpFormat->setObjectName(QStringLiteral("xpFormat"));
-    const DisplayFormat& format = model_.ResultFormat();
-    for (const FormatMenuItem& item : FormatMenuItems(format, true)) {
-        if (item.kind == kFraction) xpFormat->addSeparator();
-        const QString caption = QString::fromLatin1(item.caption.c_str());
-        if (item.kind == kFixed || item.kind == kExponential) {
-            QMenu* digits = xpFormat->addMenu(caption);
-            digits->menuAction()->setCheckable(true);
-            digits->menuAction()->setChecked(item.checked);
-            for (const int d : item.digitItems) {
-                QAction* action = digits->addAction(QStringLiteral("&%1").arg(d));
-                action->setCheckable(true);
-                action->setChecked(item.checked && format.digits == d);
-                connect(action, &QAction::triggered, this,
-                        [this, kind = item.kind, d] { Apply(model_.SetResultFormat(kind, d)); });
-            }
-            continue;
-        }
-        QAction* action = xpFormat->addAction(caption);
-        if (item.kind == kDefault) {
-            action->setCheckable(true);
-            action->setChecked(item.checked);
-        }
-        connect(action, &QAction::triggered, this, [this, kind = item.kind] {
-            Apply(model_.SetResultFormat(kind, model_.ResultFormat().digits));
-        });
-    }
+    FillFormatMenu(*xpFormat, model_.ResultFormat(), true,
+                   [this](int kind, int digits) { Apply(model_.SetResultFormat(kind, digits)); });
     xpFormat->popup(BelowControl(*xFmtResult));
 }
 

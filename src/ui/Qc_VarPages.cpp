@@ -21,6 +21,7 @@
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_text_qt.h"
+#include "ui/qc_widgets_qt.h"
 
 namespace qc {
 namespace {
@@ -450,27 +451,7 @@ void TVarPages::OpenDigitsMenu(VarGroup group, QPushButton& control) {
         ShowRows(page);
         panel_.LineEdit()->setFocus();
     };
-    for (const FormatMenuItem& item : FormatMenuItems(format, false)) {
-        const QString caption = QString::fromLatin1(item.caption.c_str());
-        if (item.kind == kFixed || item.kind == kExponential) {
-            QMenu* digits = digitsMenu_->addMenu(caption);
-            digits->menuAction()->setCheckable(true);
-            digits->menuAction()->setChecked(item.checked);
-            for (const int d : item.digitItems) {
-                QAction* action = digits->addAction(QStringLiteral("&%1").arg(d));
-                action->setCheckable(true);
-                action->setChecked(item.checked && format.digits == d);
-                connect(action, &QAction::triggered, this,
-                        [choose, kind = item.kind, d] { choose(kind, d); });
-            }
-            continue;
-        }
-        QAction* action = digitsMenu_->addAction(caption);
-        action->setCheckable(true);
-        action->setChecked(item.checked);
-        connect(action, &QAction::triggered, this,
-                [choose, kind = item.kind, format] { choose(kind, format.digits); });
-    }
+    FillFormatMenu(*digitsMenu_, format, false, choose);
     digitsMenu_->popup(BelowControl(control));
 }
 

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "ui/Qc_MainModel.h"
 
 namespace qc {
 
@@ -61,6 +64,35 @@ OkCancelButtons LayOutDialog(QDialog& dialog, QLayout* content) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     return {ok, cancel};
+}
+
+void FillFormatMenu(QMenu& menu, const DisplayFormat& format, bool withUnitKinds,
+                    std::function<void(int kind, int digits)> choose) {
+    for (const FormatMenuItem& item : FormatMenuItems(format, withUnitKinds)) {
+        if (item.kind == kFraction) menu.addSeparator();
+        const QString caption = QString::fromLatin1(item.caption.c_str());
+        if (item.kind == kFixed || item.kind == kExponential) {
+            QMenu* digits = menu.addMenu(caption);
+            digits->menuAction()->setCheckable(true);
+            digits->menuAction()->setChecked(item.checked);
+            for (const int d : item.digitItems) {
+                QAction* action = digits->addAction(QStringLiteral("&%1").arg(d));
+                action->setCheckable(true);
+                action->setChecked(item.checked && format.digits == d);
+                QObject::connect(action, &QAction::triggered, &menu,
+                                 [choose, kind = item.kind, d] { choose(kind, d); });
+            }
+            continue;
+        }
+        QAction* action = menu.addAction(caption);
+        if (!withUnitKinds || item.kind == kDefault) {
+            action->setCheckable(true);
+            action->setChecked(item.checked);
+        }
+        QObject::connect(
+            action, &QAction::triggered, &menu,
+            [choose, kind = item.kind, digits = format.digits] { choose(kind, digits); });
+    }
 }
 
 }  // namespace qc

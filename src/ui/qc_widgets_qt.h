@@ -5,9 +5,13 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <functional>
+
+#include "numeric/D_Format.h"
 
 class QDialog;
 class QLayout;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
@@ -50,5 +54,12 @@ struct OkCancelButtons {
     QPushButton* cancel;
 };
 OkCancelButtons LayOutDialog(QDialog& dialog, QLayout* content);
+
+// Fills a format menu for a display format: the kinds (with the unit kinds
+// for the result panel, where only Default shows a check), and under Fixed
+// Point and Exponential a submenu of digits. choose receives the kind and
+// the digits (the format's own for a kind without digits).
+void FillFormatMenu(QMenu& menu, const DisplayFormat& format, bool withUnitKinds,
+                    std::function<void(int kind, int digits)> choose);
 
 }  // namespace qc

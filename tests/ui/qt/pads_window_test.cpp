@@ -348,5 +348,29 @@ TEST_F(PadsWindow, KillOfAFunctionInUseShowsTheCaller) {
     EXPECT_TRUE(Pads().UserButton(1)->isEnabled());
 }
 
+TEST_F(PadsWindow, DigitsMenuSetsTheListFormat) {
+    Vars().Set(tk::kVarA, 2.0L / 3);
+    VariablePage(1);
+    QListWidget* list = Pages().List(VarGroup::Variables);
+    Pages().PageButton(1, "D&igits")->click();
+    QMenu* menu = Pages().DigitsMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Item(*menu, "F&raction"), nullptr) << "no unit kinds for a list";
+    QAction* fixed = Item(*menu, "&Fixed Point");
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(fixed->menu(), nullptr);
+    Choose(*fixed->menu(), "&3");
+    EXPECT_TRUE(list->item(0)->text().endsWith("0.667")) << list->item(0)->text().toStdString();
+
+    Pages().PageButton(1, "D&igits")->click();
+    menu = Pages().DigitsMenu();
+    QAction* fallback = Item(*menu, "Def&ault");
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(fallback->isCheckable());
+    EXPECT_FALSE(fallback->isChecked());
+    Choose(*menu, "Def&ault");
+    EXPECT_FALSE(list->item(0)->text().endsWith("0.667")) << list->item(0)->text().toStdString();
+}
+
 }  // namespace
 }  // namespace qc::test
