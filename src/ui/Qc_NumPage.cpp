@@ -250,6 +250,23 @@ void TNumPage::RunExtremum(ExtremumKind kind) {
 
 // ---- Systems --------------------------------------------------------------------------------
 
+// Each line is shown while it is checked, so a fault is shown in the line
+// that has it; after the checks the line that was current returns.
+bool TNumPage::CheckSet(const std::vector<int>& numbers, int before,
+                        const std::function<void(const SetLineVisitor&)>& check) {
+    try {
+        check([&](std::size_t i) { panel_.GoToLine(numbers[i]); });
+    } catch (const Error& e) {
+        panel_.SyncLineOut();
+        RefreshArguments();
+        ShowError(e.what());
+        return false;
+    }
+    panel_.GoToLine(before);
+    RefreshArguments();
+    return true;
+}
+
 void TNumPage::RunNonLinear() {
     Select(kNonLinear);
     Workspace& work = panel_.Work();
@@ -265,17 +282,11 @@ void TNumPage::RunNonLinear() {
     for (const int n : numbers)
         lines.push_back(&work.calc.Line(n));
 
-    // Each line is shown while it is checked, so a fault is shown in it.
-    try {
-        work.numeric.CheckNonLinear(lines, [&](std::size_t i) { panel_.GoToLine(numbers[i]); });
-    } catch (const Error& e) {
-        panel_.SyncLineOut();
-        RefreshArguments();
-        ShowError(e.what());
+    if (!CheckSet(numbers, before, [&](const SetLineVisitor& visit) {
+            work.numeric.CheckNonLinear(lines, visit);
+        })) {
         return;
     }
-    panel_.GoToLine(before);
-    RefreshArguments();
 
     Real residual = 0;
     {
@@ -321,16 +332,10 @@ void TNumPage::RunOde() {
         equations.push_back({&work.calc.Line(n), argument});
         if ((drawn >> n & 1u) != 0) components.push_back(argument - tk::kV1);
     }
-    try {
-        work.numeric.CheckOde(equations, [&](std::size_t i) { panel_.GoToLine(numbers[i]); });
-    } catch (const Error& e) {
-        panel_.SyncLineOut();
-        RefreshArguments();
-        ShowError(e.what());
+    if (!CheckSet(numbers, before,
+                  [&](const SetLineVisitor& visit) { work.numeric.CheckOde(equations, visit); })) {
         return;
     }
-    panel_.GoToLine(before);
-    RefreshArguments();
     if (!limits_.ShowLimitsBox(work.ranges.ode)) {
         panel_.LineEdit()->setFocus();
         return;

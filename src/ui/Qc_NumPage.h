@@ -11,6 +11,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "graphics/d_range.h"
 #include "ui/QC_ExSel.h"
@@ -61,6 +62,10 @@ class TNumPage : public QObject {
     void RunExtremum(ExtremumKind kind);
     void RunNonLinear();
     void RunOde();
+    // Runs a system's checks over its lines (numbers); false after a fault,
+    // which is shown.
+    bool CheckSet(const std::vector<int>& numbers, int before,
+                  const std::function<void(const SetLineVisitor&)>& check);
     // The lines that hold an expression.
     LineSet AvailableLines() const;
     void ShowError(const std::string& message);
