@@ -21,8 +21,7 @@ void SaveDataEditor(IniFile& file, const DataEditorState& editor, WindowPosition
 
 void LoadDataEditor(const IniFile& file, DataEditorState& editor, WindowPosition& position) {
     position = LoadWindowPosition(file, kDataEditorSection, position);
-    const int format = file.ReadInteger(kDataEditorSection, "Format", editor.format);
-    if (format >= 0 && format <= 2) editor.format = format;
+    editor.format = file.ReadIntegerIn(kDataEditorSection, "Format", editor.format, 0, 2);
     // Not checked against the four-field rules: in X mode only the x limits
     // are edited, and the box checks the values again before they are used.
     LoadRange(editor.limits, file, kDataEditorSection);

@@ -28,8 +28,7 @@ void LoadGraph(const IniFile& file, GraphState& graph, std::uint32_t& plotLines)
     options.drawAxes = file.ReadBool(kGraphSection, "Axes", true);
     options.fineDetail = file.ReadBool(kGraphSection, "HiAcc", true);
     options.whiteBackground = file.ReadBool(kGraphSection, "Inverse", false);
-    const int color = file.ReadInteger(kGraphSection, "Color", 0);
-    graph.color = color >= 0 && color <= 7 ? color : 0;
+    graph.color = file.ReadIntegerIn(kGraphSection, "Color", 0, 0, 7);
     plotLines = static_cast<std::uint32_t>(file.ReadInteger(kGraphSection, "Lines", 0));
 }
 

@@ -214,8 +214,7 @@ void RootModel::Load(IniFile& file) {
     RootState state;
     int entered = file.ReadInteger(kSection, "DegreeEntered", 0);
     if (!inRange(entered, 0, RootState::kMaxDegree)) entered = RootState::kMaxDegree;
-    int solved = file.ReadInteger(kSection, "DegreeSolved", 0);
-    if (!inRange(solved, 0, RootState::kMaxDegree)) solved = 0;
+    const int solved = file.ReadIntegerIn(kSection, "DegreeSolved", 0, 0, RootState::kMaxDegree);
     int real = file.ReadInteger(kSection, "RealRoots", 0);
 
     const std::vector<Real> coeff = file.ReadRealArray(kSection, "Coeff", entered + 1);

@@ -16,15 +16,14 @@ void WriteFormat(IniFile& file, const std::string& prefix, const DisplayFormat& 
 }
 
 void ReadFormat(const IniFile& file, const std::string& prefix, DisplayFormat& format) {
-    const int digits = file.ReadInteger(kMainPanelSection, prefix + "Digits", format.digits);
-    const int kind = file.ReadInteger(kMainPanelSection, prefix + "Format", format.mode);
-    if (digits >= 1 && digits <= kMaxDigits) format.digits = digits;
-    if (kind >= kDefault && kind <= kLastFormatKind) format.mode = kind;
+    format.digits =
+        file.ReadIntegerIn(kMainPanelSection, prefix + "Digits", format.digits, 1, kMaxDigits);
+    format.mode = file.ReadIntegerIn(kMainPanelSection, prefix + "Format", format.mode, kDefault,
+                                     kLastFormatKind);
 }
 
 void ReadInRange(const IniFile& file, const char* key, int& value, int low, int high) {
-    const int read = file.ReadInteger(kMainPanelSection, key, value);
-    if (read >= low && read <= high) value = read;
+    value = file.ReadIntegerIn(kMainPanelSection, key, value, low, high);
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ constexpr const char* kDiagnosticsSection = "Diagnostics";
 constexpr const char* kLanguageSection = "Language";
 constexpr const char* kFontsSection = "Fonts";
 
-int ReadIntegerIn(const IniFile& file, const char* section, const char* key, int fallback, int low,
-                  int high) {
-    const int value = file.ReadInteger(section, key, fallback);
-    return value >= low && value <= high ? value : fallback;
-}
-
 // An absolute folder from the environment, else home followed by a default.
 std::optional<fs::path> UserFolder(const EnvironmentLookup& environment, const char* variable,
                                    const char* belowHome) {
@@ -45,7 +39,7 @@ Settings LoadSettings(const std::string& path) {
     Settings s;
     s.ownMainMenu = file.ReadBool(kSettingsSection, "OwnMainMenu", s.ownMainMenu);
     s.full = file.ReadBool(kSettingsSection, "Full", s.full);
-    s.hints = ReadIntegerIn(file, kSettingsSection, "Hints", s.hints, 0, 2);
+    s.hints = file.ReadIntegerIn(kSettingsSection, "Hints", s.hints, 0, 2);
     s.warnings = file.ReadBool(kSettingsSection, "Warnings", s.warnings);
     s.scroll = file.ReadBool(kSettingsSection, "Scroll", s.scroll);
     s.miniTop = file.ReadBool(kSettingsSection, "MiniTop", s.miniTop);
@@ -59,7 +53,7 @@ Settings LoadSettings(const std::string& path) {
     if (!s.farEast) {
         const std::string font = file.ReadString(kFontsSection, "Proportional", s.proportional);
         if (!font.empty()) s.proportional = font;
-        s.propSize = ReadIntegerIn(file, kFontsSection, "PropSize", s.propSize, 7, 11);
+        s.propSize = file.ReadIntegerIn(kFontsSection, "PropSize", s.propSize, 7, 11);
         s.boldProp = file.ReadBool(kFontsSection, "BoldProp", s.boldProp);
     }
     s.thickMono = file.ReadBool(kFontsSection, "ThickMono", s.thickMono);

@@ -36,8 +36,7 @@ void SaveLinAlg(IniFile& file, const Workspace& work) {
 
 void LoadLinAlgWindow(const IniFile& file, Workspace& work) {
     work.positions.linAlg = LoadWindowPosition(file, kLinAlgSection, work.positions.linAlg);
-    const int format = file.ReadInteger(kLinAlgSection, "Format", work.linAlgFormat);
-    if (format >= 0 && format <= 2) work.linAlgFormat = format;
+    work.linAlgFormat = file.ReadIntegerIn(kLinAlgSection, "Format", work.linAlgFormat, 0, 2);
 }
 
 void RemoveFile(const std::string& path) {

@@ -79,7 +79,6 @@ bool SameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
-
 bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -420,6 +419,12 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
     int result = fallback;
     if (value == nullptr || !ParseInteger(*value, result)) return fallback;
     return result;
+}
+
+int IniFile::ReadIntegerIn(const std::string& section, const std::string& key, int fallback,
+                           int low, int high) const {
+    const int value = ReadInteger(section, key, fallback);
+    return value >= low && value <= high ? value : fallback;
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

@@ -86,6 +86,9 @@ class IniFile {
     // Decimal, or hexadecimal after "$" or "0x"; text that is no 32-bit
     // integer gives the fallback.
     int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
+    // The same, and the fallback for a value outside low..high.
+    int ReadIntegerIn(const std::string& section, const std::string& key, int fallback, int low,
+                      int high) const;
     void WriteInteger(const std::string& section, const std::string& key, int value);
 
     // Written as 1 and 0; read as an integer, anything non-zero is true.

@@ -226,6 +226,15 @@ TEST(IniAbsentModes, ScopeRestoresTheModeEvenOnFailure) {
     EXPECT_EQ(file.Mode(), AbsentMode::kUndefined);
 }
 
+TEST(IniIntegers, ARangedReadGivesTheFallbackOutsideTheRange) {
+    const IniFile file = IniFile::FromText("[S]\r\nLow=-1\r\nIn=2\r\nHigh=3\r\nText=x\r\n");
+    EXPECT_EQ(file.ReadIntegerIn("S", "Low", 9, 0, 2), 9);
+    EXPECT_EQ(file.ReadIntegerIn("S", "In", 9, 0, 2), 2);
+    EXPECT_EQ(file.ReadIntegerIn("S", "High", 9, 0, 2), 9);
+    EXPECT_EQ(file.ReadIntegerIn("S", "Text", 9, 0, 2), 9);
+    EXPECT_EQ(file.ReadIntegerIn("S", "Missing", 9, 0, 2), 9);
+}
+
 TEST(IniStructure, EraseSectionRemovesOnlyThatSectionAndRewritingAppendsIt) {
     IniFile file = IniFile::FromText(
         "[MainPanel]\r\nWinX=1\r\n[Hexer]\r\nWinX=2\r\nOld=3\r\n[Roots]\r\nWinX=4\r\n");
