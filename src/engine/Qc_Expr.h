@@ -25,12 +25,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/Qc_fastop.h"
 #include "engine/Qc_token.h"
 #include "numeric/D_Real.h"
 
 namespace qc {
+
+namespace native {
+class Code;
+}
 
 class CTVars;
 struct Usr_Fun;
@@ -103,6 +109,8 @@ class CompiledBlock {
     Real Evaluate();
     Real EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3, const Real& p4);
     Real EvaluateWithStoreParams();
+    // True when the evaluations with parameters run as machine code.
+    bool HasMachineCode() const { return native_ != nullptr; }
 
   private:
     friend class Expression;
@@ -147,19 +155,12 @@ class CompiledBlock {
     // straight program that keeps the running value in a register and reads
     // every other value from the nodes. It leaves the nodes on its path
     // stale; the first inspection recomputes them by the walk.
-    struct Instr {
-        std::uint8_t op;
-        std::uint8_t node;  // the node an error of this instruction names
-        std::uint8_t a;     // operand nodes
-        std::uint8_t b;
-        std::uint8_t n;  // small whole exponent
-        std::uint8_t unused;
-        std::uint16_t x;  // jump target or step index
-    };
+    using Instr = fast::Instr;
     void BuildProgram();
     Real RunFast(const Params& p, bool fromStore, bool nested);
     bool CopyParameters(const Params& p, bool fromStore);
     Real RunProgram(bool nested);
+    Real RunNative(bool nested);
     Real FinishProgram(Real r, bool nested);
     Real ProgramFailed(bool nested);
     void EnsureEvaluated(int node);
@@ -198,6 +199,8 @@ class CompiledBlock {
     // Built on the first evaluation with parameters after binding.
     std::array<Instr, 2 * kMaxSteps> program_{};
     int programSize_ = 0;
+    // The program as machine code, when the machine and its instructions allow.
+    std::shared_ptr<const native::Code> native_;
     int programTarget_ = -1;  // the last jump target, while building
     // Nodes whose values the program stores (user function calls, random
     // draws, functions computed outside the engine): the inspection keeps them.

@@ -8,6 +8,8 @@
 // root: those run as the fast program (Qc_fastop.h), which keeps its running
 // value in a register instead of storing every node's value. The nodes on
 // that path are brought up to date by the walk when someone looks at them.
+// Where it can, the program runs as machine code (Qc_native.h), which does
+// what the program's loop does without its dispatch.
 //
 // Floating-point exceptions: clearing the flags costs far more than testing
 // them, so the outermost evaluation tests them once at its end (the
@@ -25,13 +27,14 @@
 #include "engine/Qc_Expr.h"
 #include "engine/Qc_builtin.h"
 #include "engine/Qc_fastop.h"
+#include "engine/Qc_native.h"
 #include "engine/qc_vars.h"
 #include "numeric/D_Error.h"
 
 namespace qc {
 namespace {
 
-constexpr Real kDegToRad = 0.017453292519943295769L;
+using fast::kDegToRad;
 constexpr Real kRadToDeg = 57.295779513082320877L;
 constexpr Real kHalfPi = 0x1.921fb54442d1846ap+0L;
 
@@ -108,8 +111,8 @@ inline bool IsFinite(Real x) {
 // The trigonometric results: huge values are poles, tiny ones rounding residue.
 inline Real TrigResult(Real r) {
     const Real m = std::fabs(r);
-    if (m > 1E18L) return InvalidResult();
-    if (m < 1E-19L) return 0;
+    if (m > fast::kTrigPole) return InvalidResult();
+    if (m < fast::kTrigResidue) return 0;
     return r;
 }
 
@@ -589,6 +592,7 @@ namespace {
     }
     stale_ = true;
     if (!nested) flagTestPending = false;
+    if (native_) return RunNative(nested);
     CompiledBlock* context = this;  // whose nodes the instructions read
     Node* v = nodes_.data();
     std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
@@ -1063,6 +1067,22 @@ namespace {
                 __builtin_unreachable();
         }
     }
+}
+
+// The program as machine code, which fails where the loop fails. Its
+// programs never run a computation that leaves a flag test pending.
+[[gnu::always_inline]] inline Real CompiledBlock::RunNative(bool nested) {
+    native::Frame frame;
+    frame.degreeMode = DegreeMode();
+    const Real acc = native_->Run(nodes_.data(), frame);
+    if (frame.degreesUsed != native::Frame::kUntouched) degreesUsed_ = frame.degreesUsed;
+    if (frame.exit != native::Frame::kDone) [[unlikely]] {
+        failingNode_ = frame.exit - native::Frame::kFailedAt;
+        throw NonFinite{};
+    }
+    failingNode_ = count_ + 1;
+    if (InPlainRange(std::fabs(acc))) return acc;
+    return FinishProgram(acc, nested);
 }
 
 // Computes a parameter-free subtree inside a branch that the walk had not

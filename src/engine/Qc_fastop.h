@@ -13,7 +13,14 @@
 
 #include <cstdint>
 
+#include "numeric/D_Real.h"
+
 namespace qc::fast {
+
+// Values the program shares with the walk.
+inline constexpr Real kDegToRad = 0.017453292519943295769L;
+inline constexpr Real kTrigPole = 1E18L;      // a larger trigonometric result is a pole
+inline constexpr Real kTrigResidue = 1E-19L;  // a smaller one is rounding residue
 
 // Operand forms, added to the first instruction of a group below.
 inline constexpr int kLeaf = 0;
@@ -80,6 +87,16 @@ enum Op : std::uint8_t {
     kJumpUnlessNegativeLeaf,
     kJump,
     kEnd,
+};
+
+struct Instr {
+    std::uint8_t op;
+    std::uint8_t node;  // the node an error of this instruction names
+    std::uint8_t a;     // operand nodes
+    std::uint8_t b;
+    std::uint8_t n;  // small whole exponent
+    std::uint8_t unused;
+    std::uint16_t x;  // jump target or step index
 };
 
 }  // namespace qc::fast

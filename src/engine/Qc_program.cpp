@@ -16,6 +16,7 @@
 
 #include "engine/Qc_Expr.h"
 #include "engine/Qc_fastop.h"
+#include "engine/Qc_native.h"
 #include "engine/qc_vars.h"
 
 namespace qc {
@@ -440,6 +441,7 @@ void CompiledBlock::BuildProgram() {
         Instr& in = program_[static_cast<std::size_t>(at)];
         if (in.op == fast::kJump && program_[in.x].op == fast::kEnd) in = program_[in.x];
     }
+    native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)});
     programReady_ = true;
 }
 

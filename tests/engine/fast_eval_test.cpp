@@ -3,12 +3,15 @@
 // values, errors, laziness and the values left in the nodes are the walk's.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Qc_builtin.h"
+#include "engine/Qc_native.h"
 #include "engine_fixture.h"
 
 namespace qc::test {
@@ -206,6 +209,74 @@ TEST_F(FastEvaluation, NodesHoldTheWalksValues) {
                     EXPECT_EQ(Snapshot(calc_->UserFunction(bodies[k]).body), walkedBodies[k])
                         << text << " body " << bodies[k];
                 }
+            }
+        }
+    }
+}
+
+// The program as machine code: every instruction it translates, its failures
+// and the rare results, against the program loop: values, errors, exception
+// flags and the nodes left for inspection.
+TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
+    struct Run {
+        Outcome outcome;
+        int flags;
+        std::vector<NodeState> nodes;
+        bool native;
+    };
+    const auto run = [this](const char* text, Real x, bool native) {
+        native::SetEnabled(native);
+        Expression line;
+        line.LoadText(text, 0);
+        slot::PrepareFt(line, true, calc_->Env());
+        for (const Real w : kWarmUp)
+            Evaluate(w);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        Run r{Evaluate(x), std::fetestexcept(FE_ALL_EXCEPT), {}, slot::Block().HasMachineCode()};
+        r.nodes = Snapshot(slot::Block());
+        native::SetEnabled(true);
+        return r;
+    };
+    const char* texts[] = {
+        // Operand forms with every operation, pending operands, powers.
+        "t+A-t\xB2\xD7(t-A\xD7t)/(A+t\xB3)-A/t^4+t\xB2/(A\xD7t)-(t\xD7t)/t",
+        "A-t+(A\xD7t\xB2)-(t\xB2\xD7t)+A/(t\xB2\xD7t)-A/(A\xD7t)-1/t\xB2",
+        "(t+1)\xB2\xD7(t+2)\xB3\xD7(t-3)^4",
+        "t-(t-(t-(t-(t-(t\xD7(t+(A/(t-(t+(A-t))))))))))",
+        // Functions of the running value and of operand forms.
+        "-t+(-(t\xB2))+(-(A\xD7t))+sqr(t\xB2)+sqr(A\xD7t\xB2)+abs(t)+abs(-t\xB3)+abs(t-A)",
+        "exp(t)+exp(-t\xB2/2)+exp(A\xD7t)+ln(t\xB2)+ln(A\xD7t\xB2)+ln(abs(t)+1)",
+        "sin t\xD7(exp(-t\xB2/2))+cos(2t)/(1+t\xB2)+sin(t\xB2)-cos(A\xD7t\xB3)+sin(t+1)",
+        // Conditionals on the running value and on a parameter.
+        "ifp(t,sqr t,-t)+ifn(t,t\xB3,1)+ifz(t,2,3)+ifz(t-1,A,t)+ifp(t-2,t,ifn(t+1,1,2))",
+        // Failures: a divisor, exponent or condition that is not finite,
+        // results out of range, NaN results, trigonometric residue.
+        "1/t\xB3",
+        "A/(t\xD7t\xB2)+1/(1/t)",
+        "exp(t\xB3)",
+        "ifz(t\xB3-t\xB3,1,2)+ifp(t^4,1,2)",
+        "sqr(t)+ln(t)",
+        "t^4",
+        "sin t+cos t",
+    };
+    const Real points[] = {0.5L, -1.25L, 0,       1,       3,
+                           -2,   1E-25L, 1E-300L, 1E2000L, 1.5707963267948966192L};
+    for (const bool degrees : {false, true}) {
+        for (const char* text : texts) {
+            for (const Real x : points) {
+                SetDegreeMode(degrees);
+                const Run loop = run(text, x, false);
+                const Run code = run(text, x, true);
+                const std::string where = std::string(text) + " at " +
+                                          std::to_string(static_cast<double>(x)) +
+                                          (degrees ? " deg" : " rad");
+                EXPECT_FALSE(loop.native) << where;
+                EXPECT_TRUE(code.native) << where;
+                EXPECT_EQ(code.outcome.ok, loop.outcome.ok) << where;
+                EXPECT_EQ(code.outcome.error, loop.outcome.error) << where;
+                EXPECT_EQ(std::memcmp(&code.outcome.value, &loop.outcome.value, 10), 0) << where;
+                EXPECT_EQ(code.flags, loop.flags) << where;
+                EXPECT_EQ(code.nodes, loop.nodes) << where;
             }
         }
     }

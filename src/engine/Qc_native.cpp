@@ -1,0 +1,560 @@
+// Translation of the fast program into x86-64 machine code.
+//
+// Registers: rbx holds the nodes, r12 the frame. Between two instructions the
+// x87 stack holds the accumulator alone; an instruction pushes its operand
+// above it and combines the two. The waiting left operands have fixed places
+// in the frame, since the program's stack depth at each instruction is known
+// when it is translated. A C library function gets its argument in the
+// 16 bytes at rsp with the x87 stack otherwise empty and gives its result in
+// st0, as the ABI has it.
+//
+// The code runs about as fast as the C library's functions allow only when
+// it adds few operations of its own: tests of a value's range read its
+// exponent from a copy in memory, off the chain of dependent x87 operations,
+// and the rare cases go to code out of line. Comparisons on the x87 unit use
+// the ordered or unordered compare that the loop's C++ compiles to
+// (relations ordered, equality unordered), so that a NaN raises the same
+// flags in both.
+#include "engine/Qc_native.h"
+
+#include <math.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "engine/Qc_token.h"
+
+#if defined(__x86_64__) && defined(__linux__)
+#include <sys/mman.h>
+#define QC_NATIVE_CODE 1
+#endif
+
+namespace qc::native {
+namespace {
+
+bool enabled = true;
+
+constexpr Real kLargest = std::numeric_limits<Real>::max();
+
+using Byte = std::uint8_t;
+
+// x86 condition codes of the near conditional jumps (0F 80+cc).
+enum Condition : Byte {
+    kBelow = 0x2,         // CF = 1
+    kEqual = 0x4,         // ZF = 1
+    kNotEqual = 0x5,      // ZF = 0
+    kBelowOrEqual = 0x6,  // CF = 1 or ZF = 1
+    kAbove = 0x7,         // CF = 0 and ZF = 0
+    kParity = 0xA,        // PF = 1 (unordered)
+};
+
+class Assembler {
+  public:
+    void Put(std::initializer_list<Byte> bytes) { code_.insert(code_.end(), bytes); }
+    void Put32(std::uint32_t v) { PutLittleEndian(v, 4); }
+    void Put64(std::uint64_t v) { PutLittleEndian(v, 8); }
+    std::size_t Here() const { return code_.size(); }
+    // A jump whose 32-bit displacement is patched later; gives its place.
+    std::size_t Jump() {
+        Put({0xE9});
+        return Displacement();
+    }
+    std::size_t JumpIf(Condition c) {
+        Put({0x0F, static_cast<Byte>(0x80 | c)});
+        return Displacement();
+    }
+    void Patch(std::size_t at, std::size_t target) {
+        const auto rel = static_cast<std::int32_t>(static_cast<std::int64_t>(target) -
+                                                   static_cast<std::int64_t>(at + 4));
+        std::memcpy(&code_[at], &rel, 4);
+    }
+    const std::vector<Byte>& Bytes() const { return code_; }
+
+  private:
+    void PutLittleEndian(std::uint64_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            code_.push_back(static_cast<Byte>(v >> (8 * k)));
+    }
+    std::size_t Displacement() {
+        const std::size_t at = code_.size();
+        Put32(0);
+        return at;
+    }
+    std::vector<Byte> code_;
+};
+
+std::uint32_t NodeOffset(int index) {
+    return static_cast<std::uint32_t>(static_cast<std::size_t>(index) * sizeof(Node) +
+                                      offsetof(Node, value));
+}
+
+std::uint32_t PendingOffset(int depth) {
+    return static_cast<std::uint32_t>(offsetof(Frame, pending) +
+                                      static_cast<std::size_t>(depth) * sizeof(Real));
+}
+
+// Exponent ranges (unbiased) whose every value passes a range rule.
+struct ExponentRange {
+    int low;
+    int high;
+};
+// Magnitudes in [2^-63, 2^59) lie inside (1E-19, 1E18).
+constexpr ExponentRange kPlainTrig{-63, 58};
+constexpr int kExponentBias = 0x3FFF;
+
+class Translator {
+  public:
+    explicit Translator(std::span<const fast::Instr> program)
+        : program_(program), starts_(program.size()), depthAt_(program.size(), -1) {}
+
+    bool Run() {
+        Prologue();
+        for (std::size_t k = 0; k < program_.size(); ++k) {
+            // A jump target has the depth of the jumps to it.
+            if (depthAt_[k] >= 0 && depthAt_[k] != depth_) return false;
+            starts_[k] = as_.Here();
+            if (!Instruction(program_[k])) return false;
+            if (depth_ < 0 || depth_ >= kNodeCount) return false;
+        }
+        epilogue_ = as_.Here();
+        Epilogue();
+        for (const Exit& e : exits_)
+            as_.Patch(e.at, epilogue_);
+        for (const Branch& b : branches_)
+            as_.Patch(b.at, starts_[b.target]);
+        for (const Failure& f : failures_)
+            FailureStub(f);
+        for (const OutOfLine& o : conversions_)
+            ConversionStub(o);
+        for (const OutOfLine& o : trigResults_)
+            TrigResultStub(o);
+        return true;
+    }
+
+    const std::vector<Byte>& Bytes() const { return as_.Bytes(); }
+
+  private:
+    struct Exit {
+        std::size_t at;
+    };
+    struct Branch {
+        std::size_t at;
+        std::size_t target;
+    };
+    struct Failure {
+        std::size_t at;
+        int registers;  // x87 registers in use
+        std::uint8_t node;
+    };
+    // A jump out of line and where the code goes on.
+    struct OutOfLine {
+        std::size_t at;
+        std::size_t resume;
+    };
+
+    // ---- Frame of the code ----
+    void Prologue() {
+        as_.Put({0x53, 0x41, 0x54});        // push rbx; push r12
+        as_.Put({0x48, 0x83, 0xEC, 0x18});  // sub rsp, 24: rsp aligned to 16 for calls
+        as_.Put({0x48, 0x89, 0xFB});        // mov rbx, rdi
+        as_.Put({0x49, 0x89, 0xF4});        // mov r12, rsi
+        as_.Put({0xD9, 0xEE});              // fldz: the accumulator starts at 0
+    }
+    void Epilogue() {
+        as_.Put({0x48, 0x83, 0xC4, 0x18});  // add rsp, 24
+        as_.Put({0x41, 0x5C, 0x5B, 0xC3});  // pop r12; pop rbx; ret
+    }
+    void SetExit(std::int32_t exit) {
+        as_.Put({0x41, 0xC7, 0x04, 0x24});  // mov dword [r12], exit
+        as_.Put32(static_cast<std::uint32_t>(exit));
+    }
+
+    // ---- x87 pieces ----
+    void Pop() { as_.Put({0xDD, 0xD8}); }            // fstp st0
+    void Duplicate() { as_.Put({0xD9, 0xC0}); }      // fld st0
+    void ReplaceBelow() { as_.Put({0xDD, 0xD9}); }   // fstp st1
+    void LoadZero() { as_.Put({0xD9, 0xEE}); }       // fldz
+    void MultiplyBelow() { as_.Put({0xDE, 0xC9}); }  // fmulp st1
+    void LoadNode(int index) {
+        as_.Put({0xDB, 0xAB});  // fld tbyte [rbx + disp32]
+        as_.Put32(NodeOffset(index));
+    }
+    void LoadConstant(const Real* value) {
+        as_.Put({0x48, 0xB8});  // mov rax, imm64
+        as_.Put64(reinterpret_cast<std::uintptr_t>(value));
+        as_.Put({0xDB, 0x28});  // fld tbyte [rax]
+    }
+    // st0 := st0^n by the multiplications of the walk's power rule.
+    void SmallPower(int n) {
+        if (n == 3) {
+            Duplicate();
+            as_.Put({0xD8, 0xC8});  // fmul st0, st0: s = x*x
+            MultiplyBelow();        // x*s
+            return;
+        }
+        as_.Put({0xD8, 0xC8});
+        if (n == 4) as_.Put({0xD8, 0xC8});
+    }
+    static bool ValidPower(int n) { return n >= 2 && n <= 4; }
+
+    // Pushes the value of an operand form.
+    bool Operand(const fast::Instr& in, int form) {
+        switch (form) {
+            case fast::kLeaf:
+                LoadNode(in.a);
+                return true;
+            case fast::kPower:
+                if (!ValidPower(in.n)) return false;
+                LoadNode(in.a);
+                SmallPower(in.n);
+                return true;
+            case fast::kProduct:
+                LoadNode(in.a);
+                LoadNode(in.b);
+                MultiplyBelow();
+                return true;
+            default:
+                if (!ValidPower(in.n)) return false;
+                LoadNode(in.b);
+                SmallPower(in.n);
+                LoadNode(in.a);
+                MultiplyBelow();
+                return true;
+        }
+    }
+
+    // The waiting operands: st0 goes to the place of the current depth, the
+    // last one comes back above the accumulator.
+    void PushAccumulator() {
+        as_.Put({0x41, 0xDB, 0xBC, 0x24});  // fstp tbyte [r12 + disp32]
+        as_.Put32(PendingOffset(depth_++));
+    }
+    void PopPending() {
+        as_.Put({0x41, 0xDB, 0xAC, 0x24});  // fld tbyte [r12 + disp32]
+        as_.Put32(PendingOffset(--depth_));
+    }
+
+    // The sign and exponent of st0 in eax (sign cleared), through a copy at
+    // rsp.
+    void ExponentToEax() {
+        Duplicate();
+        as_.Put({0xDB, 0x3C, 0x24});              // fstp tbyte [rsp]
+        as_.Put({0x0F, 0xB7, 0x44, 0x24, 0x08});  // movzx eax, word [rsp + 8]
+        as_.Put({0x25, 0xFF, 0x7F, 0x00, 0x00});  // and eax, 0x7FFF
+    }
+    // Jumps out of line unless the exponent of st0 is in the range.
+    std::size_t JumpUnlessExponentIn(ExponentRange range) {
+        ExponentToEax();
+        as_.Put({0x2D});  // sub eax, bias + low
+        as_.Put32(static_cast<std::uint32_t>(kExponentBias + range.low));
+        as_.Put({0x3D});  // cmp eax, high - low
+        as_.Put32(static_cast<std::uint32_t>(range.high - range.low));
+        return as_.JumpIf(kAbove);
+    }
+
+    // Leaves for the failure stub when st0 is an infinity or a NaN (the
+    // exponent bits all ones); `registers` x87 registers are in use.
+    void CheckFinite(const fast::Instr& in, int registers) {
+        ExponentToEax();
+        as_.Put({0x3D, 0xFF, 0x7F, 0x00, 0x00});  // cmp eax, 0x7FFF
+        failures_.push_back({as_.JumpIf(kEqual), registers, in.node});
+    }
+    void FailureStub(const Failure& f) {
+        as_.Patch(f.at, as_.Here());
+        // The loop's test |x| <= largest, which raises the invalid-operation
+        // flag for a NaN as the loop's does.
+        Duplicate();
+        as_.Put({0xD9, 0xE1});  // fabs
+        LoadConstant(&kLargest);
+        as_.Put({0xDF, 0xF1});  // fcomip st1
+        Pop();
+        for (int k = 0; k < f.registers; ++k)
+            Pop();
+        SetExit(Frame::kFailedAt + f.node);
+        LoadZero();  // a result to return
+        as_.Patch(as_.Jump(), epilogue_);
+    }
+
+    void Call(Real (*function)(Real)) {
+        as_.Put({0xDB, 0x3C, 0x24});  // fstp tbyte [rsp]
+        as_.Put({0x48, 0xB8});        // mov rax, imm64
+        as_.Put64(reinterpret_cast<std::uintptr_t>(function));
+        as_.Put({0xFF, 0xD0});  // call rax
+    }
+
+    // The angle mode of the frame, noted as used; in degrees st0 is
+    // converted out of line.
+    void AngleToRadians() {
+        as_.Put({0x41, 0x0F, 0xB6, 0x44, 0x24});  // movzx eax, byte [r12 + mode]
+        as_.Put({static_cast<Byte>(offsetof(Frame, degreeMode))});
+        as_.Put({0x41, 0x88, 0x44, 0x24});  // mov [r12 + used], al
+        as_.Put({static_cast<Byte>(offsetof(Frame, degreesUsed))});
+        as_.Put({0x84, 0xC0});  // test al, al
+        const std::size_t at = as_.JumpIf(kNotEqual);
+        conversions_.push_back({at, as_.Here()});
+    }
+    void ConversionStub(const OutOfLine& o) {
+        as_.Patch(o.at, as_.Here());
+        LoadConstant(&fast::kDegToRad);
+        MultiplyBelow();
+        as_.Patch(as_.Jump(), o.resume);
+    }
+
+    // The trigonometric result rule on st0: a huge value is a pole (the
+    // invalid result), a tiny one is 0; plain magnitudes pass on their
+    // exponent, the others take the loop's test out of line.
+    void TrigResult() {
+        const std::size_t at = JumpUnlessExponentIn(kPlainTrig);
+        trigResults_.push_back({at, as_.Here()});
+    }
+    void TrigResultStub(const OutOfLine& o) {
+        as_.Patch(o.at, as_.Here());
+        LoadConstant(&fast::kTrigPole);  // st0 = pole, st1 = r
+        as_.Put({0xD9, 0xC1});           // fld st1
+        as_.Put({0xD9, 0xE1});           // fabs: st0 = m
+        as_.Put({0xDB, 0xF1});           // fcomi st1: m > pole is "above"
+        ReplaceBelow();                  // st0 = m, st1 = r
+        const std::size_t pole = as_.JumpIf(kAbove);
+        LoadConstant(&fast::kTrigResidue);  // st0 = residue, st1 = m, st2 = r
+        as_.Put({0xDF, 0xF1});              // fcomip st1: residue > m is "above"
+        Pop();                              // st0 = r
+        const std::size_t residue = as_.JumpIf(kAbove);
+        as_.Patch(as_.Jump(), o.resume);
+        // A pole: the invalid result 0/0, as the loop makes it.
+        as_.Patch(pole, as_.Here());
+        Pop();
+        Pop();
+        LoadZero();
+        as_.Put({0xD8, 0xF0});  // fdiv st0, st0
+        as_.Patch(as_.Jump(), o.resume);
+        as_.Patch(residue, as_.Here());
+        Pop();
+        LoadZero();
+        as_.Patch(as_.Jump(), o.resume);
+    }
+
+    void Trig(Real (*function)(Real)) {
+        AngleToRadians();
+        Call(function);
+        TrigResult();
+    }
+
+    void BranchTo(Condition c, std::size_t target) {
+        branches_.push_back({as_.JumpIf(c), target});
+        depthAt_[target] = depth_;
+    }
+    // After an unordered compare: on to instruction `target` unless equal.
+    void BranchUnlessEqual(std::size_t target) {
+        BranchTo(kNotEqual, target);
+        BranchTo(kParity, target);
+    }
+
+    bool Instruction(const fast::Instr& in);
+    bool FormInstruction(const fast::Instr& in);
+    bool UnaryInstruction(const fast::Instr& in);
+
+    std::span<const fast::Instr> program_;
+    std::vector<std::size_t> starts_;
+    std::vector<int> depthAt_;  // the stack depth of jump targets
+    int depth_ = 0;             // waiting operands before the current instruction
+    std::size_t epilogue_ = 0;
+    Assembler as_;
+    std::vector<Exit> exits_;
+    std::vector<Branch> branches_;
+    std::vector<Failure> failures_;
+    std::vector<OutOfLine> conversions_;
+    std::vector<OutOfLine> trigResults_;
+};
+
+// acc := R, acc := acc op R, acc := R op acc, push acc then acc := R.
+bool Translator::FormInstruction(const fast::Instr& in) {
+    const int form = in.op % fast::kFormCount;
+    const int family = in.op - form;
+    if (family == fast::kRdiv) CheckFinite(in, 1);
+    if (family == fast::kPushLoad) PushAccumulator();
+    if (!Operand(in, form)) return false;
+    switch (family) {
+        case fast::kLoad:
+            ReplaceBelow();
+            return true;
+        case fast::kPushLoad:
+            return true;
+        case fast::kAdd:
+            as_.Put({0xDE, 0xC1});  // faddp st1: acc + R
+            return true;
+        case fast::kSub:
+            as_.Put({0xDE, 0xE9});  // fsubp st1: acc - R
+            return true;
+        case fast::kRsub:
+            as_.Put({0xDE, 0xE1});  // fsubrp st1: R - acc
+            return true;
+        case fast::kMul:
+            MultiplyBelow();
+            return true;
+        case fast::kDiv:
+            if (form != fast::kLeaf) CheckFinite(in, 2);
+            as_.Put({0xDE, 0xF9});  // fdivp st1: acc / R
+            return true;
+        default:                    // kRdiv
+            as_.Put({0xDE, 0xF1});  // fdivrp st1: R / acc
+            return true;
+    }
+}
+
+// acc := f(acc) or f(R).
+bool Translator::UnaryInstruction(const fast::Instr& in) {
+    constexpr int kGroup = 1 + fast::kFormCount;
+    const int variant = (in.op - fast::kNeg) % kGroup;
+    if (variant > 0) {
+        if (!Operand(in, variant - 1)) return false;
+        ReplaceBelow();
+    }
+    switch (in.op - variant) {
+        case fast::kNeg:
+            as_.Put({0xD9, 0xE0});  // fchs
+            return true;
+        case fast::kSqrt:
+            as_.Put({0xD9, 0xFA});  // fsqrt
+            return true;
+        case fast::kAbs:
+            as_.Put({0xD9, 0xE1});  // fabs
+            return true;
+        case fast::kExp:
+            CheckFinite(in, 1);
+            Call(&::expl);
+            return true;
+        case fast::kLn:
+            Call(&::logl);
+            return true;
+        case fast::kSin:
+            Trig(&::sinl);
+            return true;
+        default:  // kCos
+            Trig(&::cosl);
+            return true;
+    }
+}
+
+bool Translator::Instruction(const fast::Instr& in) {
+    if (in.op < fast::kFormOpsEnd) return FormInstruction(in);
+    if (in.op >= fast::kNeg && in.op < fast::kStore) return UnaryInstruction(in);
+    const bool jump = in.op >= fast::kJumpUnlessZero && in.op <= fast::kJump;
+    if (jump && in.x >= program_.size()) return false;
+    switch (in.op) {
+        case fast::kPush:
+            Duplicate();
+            PushAccumulator();
+            return true;
+        case fast::kAddPop:
+            PopPending();
+            as_.Put({0xDE, 0xC1});  // faddp st1: left + acc
+            return true;
+        case fast::kSubPop:
+            PopPending();
+            as_.Put({0xDE, 0xE1});  // fsubrp st1: left - acc
+            return true;
+        case fast::kMulPop:
+            PopPending();
+            MultiplyBelow();
+            return true;
+        case fast::kDivPop:
+            CheckFinite(in, 1);
+            PopPending();
+            as_.Put({0xDE, 0xF1});  // fdivrp st1: left / acc
+            return true;
+        case fast::kPowN:
+            if (!ValidPower(in.n)) return false;
+            SmallPower(in.n);
+            return true;
+        case fast::kJumpUnlessZero:
+            CheckFinite(in, 1);
+            as_.Put({0xD9, 0xEE, 0xDF, 0xE9});  // fldz; fucomip st1
+            BranchUnlessEqual(in.x);
+            return true;
+        case fast::kJumpUnlessPositive:
+            CheckFinite(in, 1);
+            as_.Put({0xD9, 0xEE, 0xD9, 0xC9});  // fldz; fxch st1
+            as_.Put({0xDB, 0xF1});              // fcomi st1: acc > 0 is "above"
+            ReplaceBelow();
+            BranchTo(kBelowOrEqual, in.x);
+            return true;
+        case fast::kJumpUnlessNegative:
+            CheckFinite(in, 1);
+            as_.Put({0xD9, 0xEE, 0xDF, 0xF1});  // fldz; fcomip st1: 0 > acc is "above"
+            BranchTo(kBelowOrEqual, in.x);
+            return true;
+        case fast::kJumpUnlessZeroLeaf:
+            LoadNode(in.a);
+            as_.Put({0xD9, 0xEE, 0xDF, 0xE9});  // fldz; fucomip st1
+            Pop();
+            BranchUnlessEqual(in.x);
+            return true;
+        case fast::kJumpUnlessPositiveLeaf:
+            LoadZero();
+            LoadNode(in.a);
+            as_.Put({0xDF, 0xF1});  // fcomip st1: x > 0 is "above"
+            Pop();
+            BranchTo(kBelowOrEqual, in.x);
+            return true;
+        case fast::kJumpUnlessNegativeLeaf:
+            LoadNode(in.a);
+            as_.Put({0xD9, 0xEE, 0xDF, 0xF1});  // fldz; fcomip st1: 0 > x is "above"
+            Pop();
+            BranchTo(kBelowOrEqual, in.x);
+            return true;
+        case fast::kJump:
+            branches_.push_back({as_.Jump(), in.x});
+            depthAt_[in.x] = depth_;
+            return true;
+        case fast::kEnd:
+            exits_.push_back({as_.Jump()});
+            return true;
+        default:
+            // Computed steps, calls, inlined bodies, stores, on-demand
+            // subtrees and general powers stay with the loop.
+            return false;
+    }
+}
+
+}  // namespace
+
+Code::Code(void* memory, std::size_t size)
+    : memory_(memory), size_(size), entry_(reinterpret_cast<Entry>(memory)) {}
+
+Code::~Code() {
+#ifdef QC_NATIVE_CODE
+    munmap(memory_, size_);
+#endif
+}
+
+std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program) {
+#ifdef QC_NATIVE_CODE
+    if (!enabled || program.empty()) return nullptr;
+    Translator translator(program);
+    if (!translator.Run()) return nullptr;
+    const std::vector<Byte>& bytes = translator.Bytes();
+    void* memory =
+        mmap(nullptr, bytes.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    std::memcpy(memory, bytes.data(), bytes.size());
+    if (mprotect(memory, bytes.size(), PROT_READ | PROT_EXEC) != 0) {
+        munmap(memory, bytes.size());
+        return nullptr;
+    }
+    return std::make_shared<const Code>(memory, bytes.size());
+#else
+    (void)program;
+    return nullptr;
+#endif
+}
+
+void SetEnabled(bool on) {
+    enabled = on;
+}
+
+bool Enabled() {
+    return enabled;
+}
+
+}  // namespace qc::native
