@@ -161,6 +161,8 @@ class CompiledBlock {
     bool CopyParameters(const Params& p, bool fromStore);
     Real RunProgram(bool nested);
     Real RunNative(bool nested);
+    Real RunNativeWith(const Real& p1);
+    Real RunProgramWith(const Real& p1);
     Real FinishProgram(Real r, bool nested);
     Real ProgramFailed(bool nested);
     void EnsureEvaluated(int node);

@@ -1284,14 +1284,31 @@ Real CompiledBlock::Evaluate() {
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
     if (soleParam_ != 0 && settled_ && programReady_ && !IsBadBits(p1)) {
-        CopyReal(nodes_[soleParam_].value, p1);
-        try {
-            return RunProgram(false);
-        } catch (...) {
-            return ProgramFailed(false);
-        }
+        return native_ ? RunNativeWith(p1) : RunProgramWith(p1);
     }
     return EvaluateWithAnyParams(p1, p2, p3, p4);
+}
+
+[[gnu::noinline]] Real CompiledBlock::RunProgramWith(const Real& p1) {
+    CopyReal(nodes_[soleParam_].value, p1);
+    try {
+        return RunProgram(false);
+    } catch (...) {
+        return ProgramFailed(false);
+    }
+}
+
+// The same for a program that runs as machine code, which keeps no node
+// values and needs none of the loop's large frame.
+[[gnu::noinline]] Real CompiledBlock::RunNativeWith(const Real& p1) {
+    CopyReal(nodes_[soleParam_].value, p1);
+    stale_ = true;
+    flagTestPending = false;
+    try {
+        return RunNative(false);
+    } catch (...) {
+        return ProgramFailed(false);
+    }
 }
 
 [[gnu::noinline]] Real CompiledBlock::EvaluateWithAnyParams(const Real& p1, const Real& p2,

@@ -19,6 +19,7 @@
 
 #include <math.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -101,12 +102,11 @@ struct ExponentRange {
 };
 // Magnitudes in [2^-63, 2^59) lie inside (1E-19, 1E18).
 constexpr ExponentRange kPlainTrig{-63, 58};
-constexpr int kExponentBias = 0x3FFF;
 
 class Translator {
   public:
-    explicit Translator(std::span<const fast::Instr> program)
-        : program_(program), starts_(program.size()), depthAt_(program.size(), -1) {}
+    Translator(std::span<const fast::Instr> program, std::span<const Node> nodes)
+        : program_(program), nodes_(nodes), starts_(program.size()), depthAt_(program.size(), -1) {}
 
     bool Run() {
         Prologue();
@@ -114,6 +114,10 @@ class Translator {
             // A jump target has the depth of the jumps to it.
             if (depthAt_[k] >= 0 && depthAt_[k] != depth_) return false;
             starts_[k] = as_.Here();
+            // The accumulator starts at 0, unless the first instruction
+            // replaces it (a jump never targets the first instruction).
+            accumulatorUnset_ = k == 0 && ReplacesAccumulator(program_[k]);
+            if (k == 0 && !accumulatorUnset_) LoadZero();
             if (!Instruction(program_[k])) return false;
             if (depth_ < 0 || depth_ >= kNodeCount) return false;
         }
@@ -129,6 +133,7 @@ class Translator {
             ConversionStub(o);
         for (const OutOfLine& o : trigResults_)
             TrigResultStub(o);
+        ConstantPool();
         return true;
     }
 
@@ -159,7 +164,6 @@ class Translator {
         as_.Put({0x48, 0x83, 0xEC, 0x18});  // sub rsp, 24: rsp aligned to 16 for calls
         as_.Put({0x48, 0x89, 0xFB});        // mov rbx, rdi
         as_.Put({0x49, 0x89, 0xF4});        // mov r12, rsi
-        as_.Put({0xD9, 0xEE});              // fldz: the accumulator starts at 0
     }
     void Epilogue() {
         as_.Put({0x48, 0x83, 0xC4, 0x18});  // add rsp, 24
@@ -168,6 +172,18 @@ class Translator {
     void SetExit(std::int32_t exit) {
         as_.Put({0x41, 0xC7, 0x04, 0x24});  // mov dword [r12], exit
         as_.Put32(static_cast<std::uint32_t>(exit));
+    }
+
+    static bool ReplacesAccumulator(const fast::Instr& in) {
+        constexpr int kGroup = 1 + fast::kFormCount;
+        const bool load = in.op >= fast::kLoad && in.op < fast::kLoad + fast::kFormCount;
+        const bool unaryOfOperand =
+            in.op >= fast::kNeg && in.op < fast::kStore && (in.op - fast::kNeg) % kGroup != 0;
+        return load || unaryOfOperand;
+    }
+    // The operand just pushed becomes the accumulator.
+    void ReplaceAccumulator() {
+        if (!accumulatorUnset_) ReplaceBelow();
     }
 
     // ---- x87 pieces ----
@@ -185,6 +201,36 @@ class Translator {
         as_.Put64(reinterpret_cast<std::uintptr_t>(value));
         as_.Put({0xDB, 0x28});  // fld tbyte [rax]
     }
+    // fld tbyte [rip + disp32] of a constant kept after the code.
+    void LoadPooled(Real value) {
+        as_.Put({0xDB, 0x2D});
+        pool_.push_back({as_.Here(), value});
+        as_.Put32(0);
+    }
+    void ConstantPool() {
+        while (as_.Here() % 16 != 0)
+            as_.Put({0xCC});
+        for (const PooledConstant& c : pool_) {
+            as_.Patch(c.at, as_.Here());
+            Byte bytes[16] = {};
+            std::memcpy(bytes, &c.value, 10);
+            for (const Byte b : bytes)
+                as_.Put({b});
+        }
+    }
+    // The reciprocal of a number written in the line that is a power of two:
+    // a division by it is the multiplication by its reciprocal, which rounds
+    // the same exact quotient (and raises the same flags), only faster.
+    bool ExactReciprocal(int index, Real& reciprocal) const {
+        if (static_cast<std::size_t>(index) >= nodes_.size()) return false;
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
+        if (node.code != tk::kNumber || !std::isnormal(node.value)) return false;
+        int exponent = 0;
+        if (std::fabs(std::frexp(node.value, &exponent)) != 0.5L) return false;
+        reciprocal = 1 / node.value;
+        return std::isnormal(reciprocal);
+    }
+
     // st0 := st0^n by the multiplications of the walk's power rule.
     void SmallPower(int n) {
         if (n == 3) {
@@ -235,29 +281,18 @@ class Translator {
         as_.Put32(PendingOffset(--depth_));
     }
 
-    // The sign and exponent of st0 in eax (sign cleared), through a copy at
-    // rsp.
-    void ExponentToEax() {
-        Duplicate();
-        as_.Put({0xDB, 0x3C, 0x24});              // fstp tbyte [rsp]
-        as_.Put({0x0F, 0xB7, 0x44, 0x24, 0x08});  // movzx eax, word [rsp + 8]
-        as_.Put({0x25, 0xFF, 0x7F, 0x00, 0x00});  // and eax, 0x7FFF
-    }
-    // Jumps out of line unless the exponent of st0 is in the range.
-    std::size_t JumpUnlessExponentIn(ExponentRange range) {
-        ExponentToEax();
-        as_.Put({0x2D});  // sub eax, bias + low
-        as_.Put32(static_cast<std::uint32_t>(kExponentBias + range.low));
-        as_.Put({0x3D});  // cmp eax, high - low
-        as_.Put32(static_cast<std::uint32_t>(range.high - range.low));
-        return as_.JumpIf(kAbove);
-    }
-
-    // Leaves for the failure stub when st0 is an infinity or a NaN (the
-    // exponent bits all ones); `registers` x87 registers are in use.
+    // Leaves for the failure stub when st0 is an infinity, a NaN or a value
+    // the unit does not support, the values that fail the loop's test
+    // |x| <= largest. fxam classifies without raising a flag: C0 (bit 0 of
+    // ah after fnstsw) marks NaN, infinity and empty; C2 or C3 (bits 2, 6)
+    // marks normal, zero and denormal values, neither an unsupported one.
+    // `registers` x87 registers are in use.
     void CheckFinite(const fast::Instr& in, int registers) {
-        ExponentToEax();
-        as_.Put({0x3D, 0xFF, 0x7F, 0x00, 0x00});  // cmp eax, 0x7FFF
+        as_.Put({0xD9, 0xE5});        // fxam
+        as_.Put({0xDF, 0xE0});        // fnstsw ax
+        as_.Put({0xF6, 0xC4, 0x01});  // test ah, C0
+        failures_.push_back({as_.JumpIf(kNotEqual), registers, in.node});
+        as_.Put({0xF6, 0xC4, 0x44});  // test ah, C2 | C3
         failures_.push_back({as_.JumpIf(kEqual), registers, in.node});
     }
     void FailureStub(const Failure& f) {
@@ -302,10 +337,23 @@ class Translator {
     }
 
     // The trigonometric result rule on st0: a huge value is a pole (the
-    // invalid result), a tiny one is 0; plain magnitudes pass on their
-    // exponent, the others take the loop's test out of line.
+    // invalid result), a tiny one is 0. Magnitudes in [2^-63, 2^59), inside
+    // (1E-19, 1E18), pass on their exponent, read from a single-precision
+    // copy (rounding can only move a magnitude to a bound of that range, and
+    // a result of the rule's functions never overflows it); the others take
+    // the loop's test out of line.
     void TrigResult() {
-        const std::size_t at = JumpUnlessExponentIn(kPlainTrig);
+        constexpr int kBias = 127;
+        constexpr int kMantissaBits = 23;
+        as_.Put({0xD9, 0x14, 0x24});  // fst dword [rsp]
+        as_.Put({0x8B, 0x04, 0x24});  // mov eax, [rsp]
+        as_.Put({0x25});              // and eax, exponent bits
+        as_.Put32(0x7F800000);
+        as_.Put({0x2D});  // sub eax, low
+        as_.Put32(static_cast<std::uint32_t>(kBias + kPlainTrig.low) << kMantissaBits);
+        as_.Put({0x3D});  // cmp eax, high - low
+        as_.Put32(static_cast<std::uint32_t>(kPlainTrig.high - kPlainTrig.low) << kMantissaBits);
+        const std::size_t at = as_.JumpIf(kAbove);
         trigResults_.push_back({at, as_.Here()});
     }
     void TrigResultStub(const OutOfLine& o) {
@@ -355,9 +403,11 @@ class Translator {
     bool UnaryInstruction(const fast::Instr& in);
 
     std::span<const fast::Instr> program_;
+    std::span<const Node> nodes_;
     std::vector<std::size_t> starts_;
-    std::vector<int> depthAt_;  // the stack depth of jump targets
-    int depth_ = 0;             // waiting operands before the current instruction
+    std::vector<int> depthAt_;       // the stack depth of jump targets
+    int depth_ = 0;                  // waiting operands before the current instruction
+    bool accumulatorUnset_ = false;  // no accumulator below the first operand
     std::size_t epilogue_ = 0;
     Assembler as_;
     std::vector<Exit> exits_;
@@ -365,18 +415,29 @@ class Translator {
     std::vector<Failure> failures_;
     std::vector<OutOfLine> conversions_;
     std::vector<OutOfLine> trigResults_;
+    struct PooledConstant {
+        std::size_t at;  // of the load's displacement
+        Real value;
+    };
+    std::vector<PooledConstant> pool_;
 };
 
 // acc := R, acc := acc op R, acc := R op acc, push acc then acc := R.
 bool Translator::FormInstruction(const fast::Instr& in) {
     const int form = in.op % fast::kFormCount;
     const int family = in.op - form;
+    if (Real reciprocal = 0;
+        family == fast::kDiv && form == fast::kLeaf && ExactReciprocal(in.a, reciprocal)) {
+        LoadPooled(reciprocal);
+        MultiplyBelow();
+        return true;
+    }
     if (family == fast::kRdiv) CheckFinite(in, 1);
     if (family == fast::kPushLoad) PushAccumulator();
     if (!Operand(in, form)) return false;
     switch (family) {
         case fast::kLoad:
-            ReplaceBelow();
+            ReplaceAccumulator();
             return true;
         case fast::kPushLoad:
             return true;
@@ -408,7 +469,7 @@ bool Translator::UnaryInstruction(const fast::Instr& in) {
     const int variant = (in.op - fast::kNeg) % kGroup;
     if (variant > 0) {
         if (!Operand(in, variant - 1)) return false;
-        ReplaceBelow();
+        ReplaceAccumulator();
     }
     switch (in.op - variant) {
         case fast::kNeg:
@@ -528,10 +589,11 @@ Code::~Code() {
 #endif
 }
 
-std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program) {
+std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
+                                      std::span<const Node> nodes) {
 #ifdef QC_NATIVE_CODE
     if (!enabled || program.empty()) return nullptr;
-    Translator translator(program);
+    Translator translator(program, nodes);
     if (!translator.Run()) return nullptr;
     const std::vector<Byte>& bytes = translator.Bytes();
     void* memory =
@@ -545,6 +607,7 @@ std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program) {
     return std::make_shared<const Code>(memory, bytes.size());
 #else
     (void)program;
+    (void)nodes;
     return nullptr;
 #endif
 }

@@ -52,9 +52,10 @@ class Code {
     Entry entry_;
 };
 
-// The program as code, or null when this machine cannot run it or the
-// program uses an instruction that only the loop runs.
-std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program);
+// The program of a block with these nodes as code, or null when this machine
+// cannot run it or the program uses an instruction that only the loop runs.
+std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
+                                      std::span<const Node> nodes);
 
 // Translation is on unless turned off (tests compare with the loop).
 void SetEnabled(bool enabled);

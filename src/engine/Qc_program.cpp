@@ -441,7 +441,8 @@ void CompiledBlock::BuildProgram() {
         Instr& in = program_[static_cast<std::size_t>(at)];
         if (in.op == fast::kJump && program_[in.x].op == fast::kEnd) in = program_[in.x];
     }
-    native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)});
+    native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)},
+                                {nodes_.data(), nodes_.size()});
     programReady_ = true;
 }
 

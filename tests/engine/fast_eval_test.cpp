@@ -232,7 +232,12 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         for (const Real w : kWarmUp)
             Evaluate(w);
         std::feclearexcept(FE_ALL_EXCEPT);
-        Run r{Evaluate(x), std::fetestexcept(FE_ALL_EXCEPT), {}, slot::Block().HasMachineCode()};
+        // The flags that the engine reads; the machine code may raise
+        // underflow and inexact where the loop does not.
+        Run r{Evaluate(x),
+              std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW),
+              {},
+              slot::Block().HasMachineCode()};
         r.nodes = Snapshot(slot::Block());
         native::SetEnabled(true);
         return r;
@@ -243,6 +248,9 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         "A-t+(A\xD7t\xB2)-(t\xB2\xD7t)+A/(t\xB2\xD7t)-A/(A\xD7t)-1/t\xB2",
         "(t+1)\xB2\xD7(t+2)\xB3\xD7(t-3)^4",
         "t-(t-(t-(t-(t-(t\xD7(t+(A/(t-(t+(A-t))))))))))",
+        // Divisions by numbers, powers of two among them.
+        "t/2+t\xB2/0.25-t/(-8)+A/2",
+        "t/3",
         // Functions of the running value and of operand forms.
         "-t+(-(t\xB2))+(-(A\xD7t))+sqr(t\xB2)+sqr(A\xD7t\xB2)+abs(t)+abs(-t\xB3)+abs(t-A)",
         "exp(t)+exp(-t\xB2/2)+exp(A\xD7t)+ln(t\xB2)+ln(A\xD7t\xB2)+ln(abs(t)+1)",
@@ -259,8 +267,8 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         "t^4",
         "sin t+cos t",
     };
-    const Real points[] = {0.5L, -1.25L, 0,       1,       3,
-                           -2,   1E-25L, 1E-300L, 1E2000L, 1.5707963267948966192L};
+    const Real points[] = {
+        0.5L, -1.25L, 0, 1, 3, -2, 1E-25L, 1E-300L, 1E2000L, 1E-4940L, 1.5707963267948966192L};
     for (const bool degrees : {false, true}) {
         for (const char* text : texts) {
             for (const Real x : points) {
