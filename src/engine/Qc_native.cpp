@@ -106,11 +106,23 @@ constexpr ExponentRange kPlainTrig{-63, 58};
 class Translator {
   public:
     Translator(std::span<const fast::Instr> program, std::span<const Node> nodes)
-        : program_(program), nodes_(nodes), starts_(program.size()), depthAt_(program.size(), -1) {}
+        : program_(program),
+          nodes_(nodes),
+          starts_(program.size()),
+          depthAt_(program.size(), -1),
+          target_(program.size(), false) {}
 
     bool Run() {
+        for (const fast::Instr& in : program_) {
+            if (IsJump(in)) {
+                if (in.x >= program_.size()) return false;
+                target_[in.x] = true;
+            }
+        }
         Prologue();
         for (std::size_t k = 0; k < program_.size(); ++k) {
+            // Jumps and their targets keep every waiting operand in memory.
+            if (target_[k]) SpillWaiting();
             // A jump target has the depth of the jumps to it.
             if (depthAt_[k] >= 0 && depthAt_[k] != depth_) return false;
             starts_[k] = as_.Here();
@@ -270,15 +282,66 @@ class Translator {
         }
     }
 
-    // The waiting operands: st0 goes to the place of the current depth, the
-    // last one comes back above the accumulator.
-    void PushAccumulator() {
-        as_.Put({0x41, 0xDB, 0xBC, 0x24});  // fstp tbyte [r12 + disp32]
-        as_.Put32(PendingOffset(depth_++));
+    // The waiting operands. The latest ones stay in x87 registers below the
+    // accumulator (at most kMaxResident of them), the others have their
+    // places in the frame; calls and jumps move them all there.
+    static constexpr int kMaxResident = 3;
+    static bool IsJump(const fast::Instr& in) {
+        return in.op >= fast::kJumpUnlessZero && in.op <= fast::kJump;
     }
-    void PopPending() {
+    // st0 becomes the latest waiting operand.
+    void PushAccumulator() {
+        if (resident_ == kMaxResident) SpillWaiting();
+        ++resident_;
+        ++depth_;
+    }
+    // Moves the waiting operands held in registers (below st0) to the frame.
+    void SpillWaiting() {
+        for (int k = 0; k < resident_; ++k) {
+            as_.Put({0xD9, 0xC9});              // fxch st1: the latest one on top
+            as_.Put({0x41, 0xDB, 0xBC, 0x24});  // fstp tbyte [r12 + disp32]
+            as_.Put32(PendingOffset(depth_ - 1 - k));
+        }
+        resident_ = 0;
+    }
+    // acc := latest waiting operand (op) acc. In a register it is st1 below
+    // the accumulator; from the frame it comes above it.
+    enum class Combine { kAdd, kSub, kMul, kDiv };
+    void PopWaiting(Combine op) {
+        --depth_;
+        if (resident_ > 0) {
+            --resident_;
+            switch (op) {
+                case Combine::kAdd:
+                    as_.Put({0xDE, 0xC1});  // faddp st1
+                    return;
+                case Combine::kSub:
+                    as_.Put({0xDE, 0xE9});  // fsubp st1: st1 - st0
+                    return;
+                case Combine::kMul:
+                    MultiplyBelow();
+                    return;
+                case Combine::kDiv:
+                    as_.Put({0xDE, 0xF9});  // fdivp st1: st1 / st0
+                    return;
+            }
+        }
         as_.Put({0x41, 0xDB, 0xAC, 0x24});  // fld tbyte [r12 + disp32]
-        as_.Put32(PendingOffset(--depth_));
+        as_.Put32(PendingOffset(depth_));
+        switch (op) {
+            case Combine::kAdd:
+                as_.Put({0xDE, 0xC1});  // faddp st1
+                return;
+            case Combine::kSub:
+                as_.Put({0xDE, 0xE1});  // fsubrp st1: st0 - st1
+                return;
+            case Combine::kMul:
+                MultiplyBelow();
+                return;
+            case Combine::kDiv:
+                as_.Put({0xDE, 0xF1});  // fdivrp st1: st0 / st1
+                return;
+        }
     }
 
     // Leaves for the failure stub when st0 is an infinity, a NaN or a value
@@ -286,8 +349,9 @@ class Translator {
     // |x| <= largest. fxam classifies without raising a flag: C0 (bit 0 of
     // ah after fnstsw) marks NaN, infinity and empty; C2 or C3 (bits 2, 6)
     // marks normal, zero and denormal values, neither an unsupported one.
-    // `registers` x87 registers are in use.
-    void CheckFinite(const fast::Instr& in, int registers) {
+    // `above` x87 registers are in use above the waiting operands.
+    void CheckFinite(const fast::Instr& in, int above) {
+        const int registers = resident_ + above;
         as_.Put({0xD9, 0xE5});        // fxam
         as_.Put({0xDF, 0xE0});        // fnstsw ax
         as_.Put({0xF6, 0xC4, 0x01});  // test ah, C0
@@ -312,6 +376,7 @@ class Translator {
     }
 
     void Call(Real (*function)(Real)) {
+        SpillWaiting();
         as_.Put({0xDB, 0x3C, 0x24});  // fstp tbyte [rsp]
         as_.Put({0x48, 0xB8});        // mov rax, imm64
         as_.Put64(reinterpret_cast<std::uintptr_t>(function));
@@ -406,7 +471,9 @@ class Translator {
     std::span<const Node> nodes_;
     std::vector<std::size_t> starts_;
     std::vector<int> depthAt_;       // the stack depth of jump targets
+    std::vector<bool> target_;       // instructions that jumps go to
     int depth_ = 0;                  // waiting operands before the current instruction
+    int resident_ = 0;               // of them in x87 registers
     bool accumulatorUnset_ = false;  // no accumulator below the first operand
     std::size_t epilogue_ = 0;
     Assembler as_;
@@ -500,29 +567,24 @@ bool Translator::UnaryInstruction(const fast::Instr& in) {
 bool Translator::Instruction(const fast::Instr& in) {
     if (in.op < fast::kFormOpsEnd) return FormInstruction(in);
     if (in.op >= fast::kNeg && in.op < fast::kStore) return UnaryInstruction(in);
-    const bool jump = in.op >= fast::kJumpUnlessZero && in.op <= fast::kJump;
-    if (jump && in.x >= program_.size()) return false;
+    if (IsJump(in)) SpillWaiting();
     switch (in.op) {
         case fast::kPush:
-            Duplicate();
             PushAccumulator();
+            Duplicate();
             return true;
         case fast::kAddPop:
-            PopPending();
-            as_.Put({0xDE, 0xC1});  // faddp st1: left + acc
+            PopWaiting(Combine::kAdd);
             return true;
         case fast::kSubPop:
-            PopPending();
-            as_.Put({0xDE, 0xE1});  // fsubrp st1: left - acc
+            PopWaiting(Combine::kSub);
             return true;
         case fast::kMulPop:
-            PopPending();
-            MultiplyBelow();
+            PopWaiting(Combine::kMul);
             return true;
         case fast::kDivPop:
             CheckFinite(in, 1);
-            PopPending();
-            as_.Put({0xDE, 0xF1});  // fdivrp st1: left / acc
+            PopWaiting(Combine::kDiv);
             return true;
         case fast::kPowN:
             if (!ValidPower(in.n)) return false;

@@ -248,6 +248,8 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         "A-t+(A\xD7t\xB2)-(t\xB2\xD7t)+A/(t\xB2\xD7t)-A/(A\xD7t)-1/t\xB2",
         "(t+1)\xB2\xD7(t+2)\xB3\xD7(t-3)^4",
         "t-(t-(t-(t-(t-(t\xD7(t+(A/(t-(t+(A-t))))))))))",
+        "(t+1)/(t-1)-(t+2)\xD7(t-3)+(t-(t+1)/(t-2))/(t+3)-(t+1)/(t\xB3+1)",
+        "(t+1)-((t+2)-((t+3)-((t+4)-((t+5)-(t+6)))))+(t+1)-((t+2)-sin(t+3))",
         // Divisions by numbers, powers of two among them.
         "t/2+t\xB2/0.25-t/(-8)+A/2",
         "t/3",
