@@ -140,6 +140,17 @@ Real Power(Real x, Real y) {
     return std::exp2(exponent);
 }
 
+Real DecimalLog(Real x) {
+    const Real r = std::log10(x);
+    // Ten to the 27th is the largest power of ten a Real holds exactly.
+    constexpr Real kExactPowers = 27;
+    const Real n = std::round(r);
+    if (r == n || !(std::fabs(n) <= kExactPowers)) return r;  // also NaN and infinity
+    const Real power = IntegerPower(10, static_cast<std::uint64_t>(std::fabs(n)));
+    const bool exact = n > 0 ? x == power : x == 1 / power;
+    return exact ? n : r;
+}
+
 Real ComputeSpecialBuiltin(int code, Real a, Real b, Real c) {
     switch (code) {
         case tk::kCur:

@@ -50,6 +50,12 @@ Real CallExternal(int code, Real a, Real b, Real c);
 // others through 2^(y log2 x); 0^0 is computed as 0/0.
 Real Power(Real x, Real y);
 
+// The common logarithm; the powers of ten a Real holds exactly (and their
+// reciprocals, rounded as a typed literal rounds them) give their exact
+// exponent, which the C library's x87 logarithm misses by an ulp on some
+// processors.
+Real DecimalLog(Real x);
+
 // A NaN that also raises the invalid-operation flag, for results that are
 // errors by rule.
 Real InvalidResult();

@@ -392,7 +392,7 @@ template <bool Checked>
             r = std::exp(a);
             break;
         case tk::kLog:
-            r = std::log10(a);
+            r = DecimalLog(a);
             break;
         case tk::kLgb:
             r = std::log2(a);

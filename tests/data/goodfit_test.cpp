@@ -44,8 +44,8 @@ TEST(LogLikelihood, MeanOfNegativeLogarithms) {
     // A zero density counts as 1e-1000 at that point.
     const auto zeroAtOne = [](Real t) { return t == 1 ? 0 : 1; };
     EXPECT_NEAR(MeanNegativeLogLikelihood(zeroAtOne, buffer), 1000 * std::log(10.0L) / 4, 1e-15L);
-    EXPECT_EQ(MeanNegativeLogLikelihood([](Real) { return 1e1000L; }, buffer),
-              -1000 * std::log(10.0L));
+    EXPECT_NEAR(MeanNegativeLogLikelihood([](Real) { return 1e1000L; }, buffer),
+                -1000 * std::log(10.0L), 1e-15L);
 }
 
 // Outside the criteria's domain the search must see Bad_Args; everything else

@@ -46,6 +46,7 @@ TEST_F(Evaluator, BuiltInValues) {
         {"ifn(-1,2,3)", 2}, {"ifn(0,2,3)", 3},    {"ifz(0,2,3)", 2},  {"ifz(1,2,3)", 3},
         {"+2", 2},          {"\xE9", kE},         {"\xB6", kPi},      {"ln 1", 0},
         {"exp 0", 1},       {"sin 0", 0},         {"1E-500^2", 0},    {"1E-999", 0},
+        {"log 1E27", 27},   {"log 1E-27", -27},   {"log 0.001", -3},  {"log 10", 1},
     };
     for (const auto& c : exact) {
         const Outcome out = Run(c.text);
