@@ -36,7 +36,8 @@ namespace qc {
 
 namespace native {
 class Code;
-}
+struct Frame;
+}  // namespace native
 
 class CTVars;
 struct Usr_Fun;
@@ -160,7 +161,8 @@ class CompiledBlock {
     Real RunFast(const Params& p, bool fromStore, bool nested);
     bool CopyParameters(const Params& p, bool fromStore);
     Real RunProgram(bool nested);
-    Real RunNative(bool nested);
+    bool SplitParameters(native::Frame& frame) const;
+    Real RunNative(bool nested, native::Frame& frame);
     Real RunNativeWith(const Real& p1);
     Real RunProgramWith(const Real& p1);
     Real FinishProgram(Real r, bool nested);

@@ -592,7 +592,7 @@ namespace {
     }
     stale_ = true;
     if (!nested) flagTestPending = false;
-    if (native_) return RunNative(nested);
+    if (native::Frame frame; native_ && SplitParameters(frame)) return RunNative(nested, frame);
     CompiledBlock* context = this;  // whose nodes the instructions read
     Node* v = nodes_.data();
     std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
@@ -1071,8 +1071,20 @@ namespace {
 
 // The program as machine code, which fails where the loop fails. Its
 // programs never run a computation that leaves a flag test pending.
-[[gnu::always_inline]] inline Real CompiledBlock::RunNative(bool nested) {
-    native::Frame frame;
+// The machine code reads the parameters split into two doubles; a value
+// that does not split exactly (beyond 2^1024 or below 2^-959) leaves the run
+// to the loop.
+bool CompiledBlock::SplitParameters(native::Frame& frame) const {
+    const int count = std::min(fastParamCount_, native::Frame::kMaxSplit);
+    bool split = true;
+    for (int k = 0; k < count; ++k) {
+        const Real& value = nodes_[fastParams_[static_cast<std::size_t>(k)].node].value;
+        split &= native::SplitExactly(value, frame.params[static_cast<std::size_t>(k)]);
+    }
+    return split;
+}
+
+[[gnu::always_inline]] inline Real CompiledBlock::RunNative(bool nested, native::Frame& frame) {
     frame.degreeMode = DegreeMode();
     const Real acc = native_->Run(nodes_.data(), frame);
     if (frame.degreesUsed != native::Frame::kUntouched) degreesUsed_ = frame.degreesUsed;
@@ -1283,8 +1295,9 @@ Real CompiledBlock::Evaluate() {
 // into its node and the program run, with nothing else to set up.
 Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Real& p3,
                                        const Real& p4) {
-    if (soleParam_ != 0 && settled_ && programReady_ && !IsBadBits(p1)) {
-        return native_ ? RunNativeWith(p1) : RunProgramWith(p1);
+    if (soleParam_ != 0 && settled_ && programReady_) {
+        if (native_) return RunNativeWith(p1);
+        if (!IsBadBits(p1)) return RunProgramWith(p1);
     }
     return EvaluateWithAnyParams(p1, p2, p3, p4);
 }
@@ -1301,11 +1314,16 @@ Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Rea
 // The same for a program that runs as machine code, which keeps no node
 // values and needs none of the loop's large frame.
 [[gnu::noinline]] Real CompiledBlock::RunNativeWith(const Real& p1) {
+    native::Frame frame;
+    if (!native::SplitExactly(p1, frame.params[0])) [[unlikely]] {
+        if (IsBadBits(p1)) return EvaluateWithAnyParams(p1, kZero, kZero, kZero);
+        return RunProgramWith(p1);
+    }
     CopyReal(nodes_[soleParam_].value, p1);
     stale_ = true;
     flagTestPending = false;
     try {
-        return RunNative(false);
+        return RunNative(false, frame);
     } catch (...) {
         return ProgramFailed(false);
     }

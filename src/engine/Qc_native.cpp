@@ -19,6 +19,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -105,12 +107,18 @@ constexpr ExponentRange kPlainTrig{-63, 58};
 
 class Translator {
   public:
-    Translator(std::span<const fast::Instr> program, std::span<const Node> nodes)
+    Translator(std::span<const fast::Instr> program, std::span<const Node> nodes,
+               std::span<const std::uint8_t> splitParams)
         : program_(program),
           nodes_(nodes),
           starts_(program.size()),
           depthAt_(program.size(), -1),
-          target_(program.size(), false) {}
+          target_(program.size(), false) {
+        splitSlot_.fill(-1);
+        const std::size_t count = std::min<std::size_t>(splitParams.size(), Frame::kMaxSplit);
+        for (std::size_t k = 0; k < count; ++k)
+            splitSlot_[splitParams[k]] = static_cast<int>(k);
+    }
 
     bool Run() {
         for (const fast::Instr& in : program_) {
@@ -204,30 +212,77 @@ class Translator {
     void ReplaceBelow() { as_.Put({0xDD, 0xD9}); }   // fstp st1
     void LoadZero() { as_.Put({0xD9, 0xEE}); }       // fldz
     void MultiplyBelow() { as_.Put({0xDE, 0xC9}); }  // fmulp st1
+    // Pushes the value of a node: a split parameter from the frame, a
+    // number written in the line as a constant, any other from the node.
     void LoadNode(int index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (at < splitSlot_.size() && splitSlot_[at] >= 0) {
+            const auto split = static_cast<std::uint32_t>(
+                offsetof(Frame, params) + static_cast<std::size_t>(splitSlot_[at]) * sizeof(Split));
+            as_.Put({0x41, 0xDD, 0x84, 0x24});  // fld qword [r12 + disp32]
+            as_.Put32(split + offsetof(Split, high));
+            as_.Put({0x41, 0xDC, 0x84, 0x24});  // fadd qword [r12 + disp32]
+            as_.Put32(split + offsetof(Split, low));
+            return;
+        }
+        if (at < nodes_.size() && nodes_[at].code == tk::kNumber) {
+            LoadLiteral(nodes_[at].value);
+            return;
+        }
         as_.Put({0xDB, 0xAB});  // fld tbyte [rbx + disp32]
         as_.Put32(NodeOffset(index));
+    }
+    // Pushes a constant by the fastest load that gives it exactly.
+    void LoadLiteral(Real value) {
+        Split split{};
+        if (value == 0 && !std::signbit(value)) {
+            LoadZero();
+        } else if (value == 1) {
+            as_.Put({0xD9, 0xE8});  // fld1
+        } else if (!SplitExactly(value, split)) {
+            LoadPooled({0xDB, 0x2D}, &value, 10);  // fld tbyte [rip + disp32]
+        } else if (split.low != 0) {
+            LoadPooled({0xDD, 0x05}, &split.high, 8);  // fld qword [rip + disp32]
+            LoadPooled({0xDC, 0x05}, &split.low, 8);   // fadd qword [rip + disp32]
+        } else if (IsSingle(split.high)) {
+            const auto single = static_cast<float>(split.high);
+            LoadPooled({0xD9, 0x05}, &single, 4);  // fld dword [rip + disp32]
+        } else {
+            LoadPooled({0xDD, 0x05}, &split.high, 8);
+        }
     }
     void LoadConstant(const Real* value) {
         as_.Put({0x48, 0xB8});  // mov rax, imm64
         as_.Put64(reinterpret_cast<std::uintptr_t>(value));
         as_.Put({0xDB, 0x28});  // fld tbyte [rax]
     }
-    // fld tbyte [rip + disp32] of a constant kept after the code.
-    void LoadPooled(Real value) {
-        as_.Put({0xDB, 0x2D});
-        pool_.push_back({as_.Here(), value});
+    // A normal double that a float holds exactly (tested on its bits: a
+    // conversion that overflowed would raise a flag).
+    static bool IsSingle(double d) {
+        constexpr int kDroppedBits = 52 - 23;
+        const auto bits = std::bit_cast<std::uint64_t>(d);
+        const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+        const bool dropped = (bits & ((std::uint64_t{1} << kDroppedBits) - 1)) != 0;
+        return exponent >= -126 && exponent <= 127 && !dropped;
+    }
+    // An instruction (opcode and RIP-relative ModRM byte) on a constant of
+    // `size` bytes kept after the code.
+    void LoadPooled(std::initializer_list<Byte> opcode, const void* value, std::size_t size) {
+        as_.Put(opcode);
+        PooledConstant c{as_.Here(), {}, size};
+        std::memcpy(c.bytes.data(), value, size);
+        pool_.push_back(c);
         as_.Put32(0);
     }
+    // Each constant aligned to its size (the 10-byte ones to 16).
     void ConstantPool() {
-        while (as_.Here() % 16 != 0)
-            as_.Put({0xCC});
         for (const PooledConstant& c : pool_) {
+            const std::size_t alignment = c.size > 8 ? 16 : c.size;
+            while (as_.Here() % alignment != 0)
+                as_.Put({0xCC});
             as_.Patch(c.at, as_.Here());
-            Byte bytes[16] = {};
-            std::memcpy(bytes, &c.value, 10);
-            for (const Byte b : bytes)
-                as_.Put({b});
+            for (std::size_t k = 0; k < c.size; ++k)
+                as_.Put({c.bytes[k]});
         }
     }
     // The reciprocal of a number written in the line that is a power of two:
@@ -484,9 +539,11 @@ class Translator {
     std::vector<OutOfLine> trigResults_;
     struct PooledConstant {
         std::size_t at;  // of the load's displacement
-        Real value;
+        std::array<Byte, 16> bytes;
+        std::size_t size;
     };
     std::vector<PooledConstant> pool_;
+    std::array<int, kNodeCount> splitSlot_{};  // the frame's place of a split parameter node
 };
 
 // acc := R, acc := acc op R, acc := R op acc, push acc then acc := R.
@@ -495,7 +552,7 @@ bool Translator::FormInstruction(const fast::Instr& in) {
     const int family = in.op - form;
     if (Real reciprocal = 0;
         family == fast::kDiv && form == fast::kLeaf && ExactReciprocal(in.a, reciprocal)) {
-        LoadPooled(reciprocal);
+        LoadLiteral(reciprocal);
         MultiplyBelow();
         return true;
     }
@@ -652,10 +709,11 @@ Code::~Code() {
 }
 
 std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
-                                      std::span<const Node> nodes) {
+                                      std::span<const Node> nodes,
+                                      std::span<const std::uint8_t> splitParams) {
 #ifdef QC_NATIVE_CODE
     if (!enabled || program.empty()) return nullptr;
-    Translator translator(program, nodes);
+    Translator translator(program, nodes, splitParams);
     if (!translator.Run()) return nullptr;
     const std::vector<Byte>& bytes = translator.Bytes();
     void* memory =
@@ -670,6 +728,7 @@ std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
 #else
     (void)program;
     (void)nodes;
+    (void)splitParams;
     return nullptr;
 #endif
 }

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -20,8 +22,56 @@
 
 namespace qc::native {
 
+// A value as the sum of two doubles. The x87 unit loads an 80-bit value
+// from memory several times slower than a double on some processors (AMD's
+// Zen), so the code reads the parameters in this form: loading the high part
+// and adding the low one gives the value exactly.
+struct Split {
+    double high;
+    double low;
+};
+
+// Splits x exactly, without floating-point operations that could raise a
+// flag. False for values whose low part would not be a normal double or
+// zero (magnitudes below 2^-959 other than zero, and above 2^1024), for
+// infinities, NaNs and encodings the unit does not support.
+inline bool SplitExactly(const Real& x, Split& split) {
+    constexpr int kExponentBias = 16383;
+    constexpr int kDoubleBias = 1023;
+    constexpr int kFractionBits = 52;
+    constexpr int kLowBits = 11;  // of the 64-bit significand beyond a double's 53
+    // The low part's unit is 2^(exponent - 63); it has to be a normal double.
+    constexpr int kLowestExponent = -1022 + 63;
+    constexpr int kHighestExponent = 1023;
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof top);
+    const bool negative = (top & 0x8000) != 0;
+    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+    if ((top & 0x7FFF) == 0 && significand == 0) {
+        split = {std::bit_cast<double>(sign), std::bit_cast<double>(sign)};
+        return true;
+    }
+    const int exponent = (top & 0x7FFF) - kExponentBias;
+    // Denormals and unnormals lack the explicit integer bit.
+    if ((significand >> 63) == 0 || exponent < kLowestExponent || exponent > kHighestExponent)
+        return false;
+    const std::uint64_t fraction =
+        (significand >> kLowBits) & ((std::uint64_t{1} << kFractionBits) - 1);
+    split.high = std::bit_cast<double>(
+        sign | static_cast<std::uint64_t>(exponent + kDoubleBias) << kFractionBits | fraction);
+    const auto unit = std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 63 + kDoubleBias)
+                                            << kFractionBits);
+    const auto rest = static_cast<double>(significand & ((std::uint64_t{1} << kLowBits) - 1));
+    split.low = (negative ? -rest : rest) * unit;
+    return true;
+}
+
 // What a run of the code reads and reports besides the nodes.
 struct Frame {
+    // Parameters the code reads from the frame, split; others come from their nodes.
+    static constexpr int kMaxSplit = 16;
     static constexpr std::int32_t kDone = 0;
     // kFailedAt + node: an instruction met an infinity or a NaN.
     static constexpr std::int32_t kFailedAt = 1;
@@ -30,6 +80,7 @@ struct Frame {
     std::int32_t exit = kDone;
     std::uint8_t degreeMode = 0;                       // in: the angle mode
     std::uint8_t degreesUsed = kUntouched;             // out: noted by a trigonometric instruction
+    std::array<Split, kMaxSplit> params;               // in: the values of the split parameters
     alignas(16) std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
 };
 
@@ -54,8 +105,12 @@ class Code {
 
 // The program of a block with these nodes as code, or null when this machine
 // cannot run it or the program uses an instruction that only the loop runs.
+// The code reads parameter node splitParams[k] (k < kMaxSplit) from
+// Frame::params[k]; numbers written in the line, whose values never change,
+// become constants of the code.
 std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
-                                      std::span<const Node> nodes);
+                                      std::span<const Node> nodes,
+                                      std::span<const std::uint8_t> splitParams);
 
 // Translation is on unless turned off (tests compare with the loop).
 void SetEnabled(bool enabled);

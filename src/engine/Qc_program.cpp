@@ -441,8 +441,13 @@ void CompiledBlock::BuildProgram() {
         Instr& in = program_[static_cast<std::size_t>(at)];
         if (in.op == fast::kJump && program_[in.x].op == fast::kEnd) in = program_[in.x];
     }
+    std::array<std::uint8_t, native::Frame::kMaxSplit> splitParams{};
+    const auto splitCount =
+        static_cast<std::size_t>(std::min(fastParamCount_, native::Frame::kMaxSplit));
+    for (std::size_t k = 0; k < splitCount; ++k)
+        splitParams[k] = fastParams_[k].node;
     native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)},
-                                {nodes_.data(), nodes_.size()});
+                                {nodes_.data(), nodes_.size()}, {splitParams.data(), splitCount});
     programReady_ = true;
 }
 

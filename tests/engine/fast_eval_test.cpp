@@ -253,6 +253,10 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         // Divisions by numbers, powers of two among them.
         "t/2+t\xB2/0.25-t/(-8)+A/2",
         "t/3",
+        // Numbers of every kind of constant load: zero, one, single, double,
+        // a sum of two doubles, and 80-bit values beyond a double's range.
+        "0\xD7t+1+2.5t+0.1\xD7t-(t+1)/0.125+123456789\xD7t",
+        "1E300\xD7t-1E-4000\xD7t+1E400/(t+2)",
         // Functions of the running value and of operand forms.
         "-t+(-(t\xB2))+(-(A\xD7t))+sqr(t\xB2)+sqr(A\xD7t\xB2)+abs(t)+abs(-t\xB3)+abs(t-A)",
         "exp(t)+exp(-t\xB2/2)+exp(A\xD7t)+ln(t\xB2)+ln(A\xD7t\xB2)+ln(abs(t)+1)",
@@ -269,8 +273,8 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         "t^4",
         "sin t+cos t",
     };
-    const Real points[] = {
-        0.5L, -1.25L, 0, 1, 3, -2, 1E-25L, 1E-300L, 1E2000L, 1E-4940L, 1.5707963267948966192L};
+    const Real points[] = {0.5L,   -1.25L,  0,       1,       3,        -2,
+                           1E-25L, 1E-280L, 1E-300L, 1E2000L, 1E-4940L, 1.5707963267948966192L};
     for (const bool degrees : {false, true}) {
         for (const char* text : texts) {
             for (const Real x : points) {
@@ -289,6 +293,36 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
                 EXPECT_EQ(code.nodes, loop.nodes) << where;
             }
         }
+    }
+}
+
+// The machine code reads parameters as the sum of two doubles.
+TEST(NativeSplit, SumsBackExactlyWithinItsRange) {
+    const Real exact[] = {0.5L,
+                          -1.25L,
+                          0.1L,
+                          -1 / 3.0L,
+                          std::numeric_limits<Real>::epsilon(),
+                          std::ldexp(1.0L, -959),
+                          -std::ldexp(1.0L, 1024) * (1 - std::numeric_limits<Real>::epsilon()),
+                          1E300L};
+    for (const Real x : exact) {
+        native::Split split{};
+        ASSERT_TRUE(native::SplitExactly(x, split)) << static_cast<double>(x);
+        const Real sum = static_cast<Real>(split.high) + static_cast<Real>(split.low);
+        EXPECT_EQ(std::memcmp(&sum, &x, 10), 0) << static_cast<double>(x);
+    }
+    for (const Real zero : {0.0L, -0.0L}) {
+        native::Split split{};
+        ASSERT_TRUE(native::SplitExactly(zero, split));
+        EXPECT_EQ(std::signbit(split.high + split.low), std::signbit(zero));
+    }
+    const Real outside[] = {
+        std::ldexp(1.0L, -960), std::ldexp(1.0L, 1024), std::numeric_limits<Real>::denorm_min(),
+        std::numeric_limits<Real>::infinity(), std::numeric_limits<Real>::quiet_NaN()};
+    for (const Real x : outside) {
+        native::Split split{};
+        EXPECT_FALSE(native::SplitExactly(x, split)) << static_cast<double>(x);
     }
 }
 
