@@ -162,7 +162,9 @@ class CompiledBlock {
     bool CopyParameters(const Params& p, bool fromStore);
     Real RunProgram(bool nested);
     bool SplitParameters(native::Frame& frame) const;
-    Real RunNative(bool nested, native::Frame& frame);
+    bool InlinedBodiesCurrent() const;
+    bool RunNative(bool nested, native::Frame& frame, Real& result);
+    void TranslateProgram();
     Real RunNativeWith(const Real& p1);
     Real RunProgramWith(const Real& p1);
     Real FinishProgram(Real r, bool nested);
@@ -216,6 +218,7 @@ class CompiledBlock {
     // parameter node `to` takes the value of the caller's node `from`.
     static constexpr int kMaxInlined = 32;
     struct InlineSite {
+        Usr_Fun* function;    // whose body is inlined
         std::uint32_t stamp;  // the binding of the body inlined
         std::uint8_t copyCount;
         std::array<std::uint8_t, 5> to;  // one per parameter code 196..200

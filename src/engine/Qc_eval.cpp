@@ -592,7 +592,9 @@ namespace {
     }
     stale_ = true;
     if (!nested) flagTestPending = false;
-    if (native::Frame frame; native_ && SplitParameters(frame)) return RunNative(nested, frame);
+    if (native::Frame frame; native_ && SplitParameters(frame) && InlinedBodiesCurrent()) {
+        if (Real result; RunNative(nested, frame, result)) return result;
+    }
     CompiledBlock* context = this;  // whose nodes the instructions read
     Node* v = nodes_.data();
     std::array<CompiledBlock*, kUserFunctionCount + 1> callers;  // of inlined bodies
@@ -1084,17 +1086,36 @@ bool CompiledBlock::SplitParameters(native::Frame& frame) const {
     return split;
 }
 
-[[gnu::always_inline]] inline Real CompiledBlock::RunNative(bool nested, native::Frame& frame) {
+// The machine code enters the inlined bodies without the loop's test that
+// each is still the body inlined; the test is made for all of them first.
+bool CompiledBlock::InlinedBodiesCurrent() const {
+    for (int k = 0; k < inlineCount_; ++k) {
+        const InlineSite& site = inlineSites_[static_cast<std::size_t>(k)];
+        const CompiledBlock& body = site.function->body;
+        if ((body.bindStamp_ != site.stamp) | !body.settled_ | !body.bound_ |
+            (site.function->kind == 0))
+            return false;
+    }
+    return true;
+}
+
+// Gives false, having changed nothing the loop relies on, when the loop has
+// to run the program.
+[[gnu::always_inline]] inline bool CompiledBlock::RunNative(bool nested, native::Frame& frame,
+                                                            Real& result) {
     frame.degreeMode = DegreeMode();
     const Real acc = native_->Run(nodes_.data(), frame);
+    if (frame.exit == native::Frame::kUseLoop) [[unlikely]] {
+        return false;
+    }
     if (frame.degreesUsed != native::Frame::kUntouched) degreesUsed_ = frame.degreesUsed;
     if (frame.exit != native::Frame::kDone) [[unlikely]] {
         failingNode_ = frame.exit - native::Frame::kFailedAt;
         throw NonFinite{};
     }
     failingNode_ = count_ + 1;
-    if (InPlainRange(std::fabs(acc))) return acc;
-    return FinishProgram(acc, nested);
+    result = InPlainRange(std::fabs(acc)) ? acc : FinishProgram(acc, nested);
+    return true;
 }
 
 // Computes a parameter-free subtree inside a branch that the walk had not
@@ -1315,7 +1336,7 @@ Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Rea
 // values and needs none of the loop's large frame.
 [[gnu::noinline]] Real CompiledBlock::RunNativeWith(const Real& p1) {
     native::Frame frame;
-    if (!native::SplitExactly(p1, frame.params[0])) [[unlikely]] {
+    if (!native::SplitExactly(p1, frame.params[0]) || !InlinedBodiesCurrent()) [[unlikely]] {
         if (IsBadBits(p1)) return EvaluateWithAnyParams(p1, kZero, kZero, kZero);
         return RunProgramWith(p1);
     }
@@ -1323,10 +1344,11 @@ Real CompiledBlock::EvaluateWithParams(const Real& p1, const Real& p2, const Rea
     stale_ = true;
     flagTestPending = false;
     try {
-        return RunNative(false, frame);
+        if (Real result; RunNative(false, frame, result)) return result;
     } catch (...) {
         return ProgramFailed(false);
     }
+    return RunProgramWith(p1);
 }
 
 [[gnu::noinline]] Real CompiledBlock::EvaluateWithAnyParams(const Real& p1, const Real& p2,

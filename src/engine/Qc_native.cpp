@@ -45,6 +45,7 @@ using Byte = std::uint8_t;
 // x86 condition codes of the near conditional jumps (0F 80+cc).
 enum Condition : Byte {
     kBelow = 0x2,         // CF = 1
+    kNotBelow = 0x3,      // CF = 0
     kEqual = 0x4,         // ZF = 1
     kNotEqual = 0x5,      // ZF = 0
     kBelowOrEqual = 0x6,  // CF = 1 or ZF = 1
@@ -108,9 +109,10 @@ constexpr ExponentRange kPlainTrig{-63, 58};
 class Translator {
   public:
     Translator(std::span<const fast::Instr> program, std::span<const Node> nodes,
-               std::span<const std::uint8_t> splitParams)
+               std::span<const std::uint8_t> splitParams, std::span<const InlinedBody> bodies)
         : program_(program),
           nodes_(nodes),
+          bodies_(bodies),
           starts_(program.size()),
           depthAt_(program.size(), -1),
           target_(program.size(), false) {
@@ -170,7 +172,8 @@ class Translator {
     struct Failure {
         std::size_t at;
         int registers;  // x87 registers in use
-        std::uint8_t node;
+        std::int32_t exit;
+        bool flagsOfTheLoop;  // compare as the loop's failure test does
     };
     // A jump out of line and where the code goes on.
     struct OutOfLine {
@@ -184,7 +187,10 @@ class Translator {
         as_.Put({0x48, 0x83, 0xEC, 0x18});  // sub rsp, 24: rsp aligned to 16 for calls
         as_.Put({0x48, 0x89, 0xFB});        // mov rbx, rdi
         as_.Put({0x49, 0x89, 0xF4});        // mov r12, rsi
+        if (!bodies_.empty()) as_.Put({0x48, 0x89, 0x7C, 0x24, kBlockNodes});  // mov [rsp+16], rdi
     }
+    // Where the block's nodes are kept while rbx holds an inlined body's.
+    static constexpr Byte kBlockNodes = 16;
     void Epilogue() {
         as_.Put({0x48, 0x83, 0xC4, 0x18});  // add rsp, 24
         as_.Put({0x41, 0x5C, 0x5B, 0xC3});  // pop r12; pop rbx; ret
@@ -212,25 +218,47 @@ class Translator {
     void ReplaceBelow() { as_.Put({0xDD, 0xD9}); }   // fstp st1
     void LoadZero() { as_.Put({0xD9, 0xEE}); }       // fldz
     void MultiplyBelow() { as_.Put({0xDE, 0xC9}); }  // fmulp st1
-    // Pushes the value of a node: a split parameter from the frame, a
-    // number written in the line as a constant, any other from the node.
+    // Pushes the value of a node of the current context: from memory unless
+    // it is known without reading the node.
     void LoadNode(int index) {
+        if (LoadKnown(context_, index)) return;
+        as_.Put({0xDB, 0xAB});  // fld tbyte [rbx + disp32]
+        as_.Put32(NodeOffset(index));
+    }
+    // A split parameter comes from the frame, a number written in the line
+    // is a constant, and a parameter of an inlined body is the argument its
+    // caller passed when that is known so.
+    bool LoadKnown(int context, int index) {
         const auto at = static_cast<std::size_t>(index);
-        if (at < splitSlot_.size() && splitSlot_[at] >= 0) {
+        if (at >= static_cast<std::size_t>(kNodeCount)) return false;
+        if (context == 0 && splitSlot_[at] >= 0) {
             const auto split = static_cast<std::uint32_t>(
                 offsetof(Frame, params) + static_cast<std::size_t>(splitSlot_[at]) * sizeof(Split));
             as_.Put({0x41, 0xDD, 0x84, 0x24});  // fld qword [r12 + disp32]
             as_.Put32(split + offsetof(Split, high));
             as_.Put({0x41, 0xDC, 0x84, 0x24});  // fadd qword [r12 + disp32]
             as_.Put32(split + offsetof(Split, low));
-            return;
+            return true;
         }
-        if (at < nodes_.size() && nodes_[at].code == tk::kNumber) {
-            LoadLiteral(nodes_[at].value);
-            return;
+        const Node* node = NodeOf(context, index);
+        if (node != nullptr && node->code == tk::kNumber) {
+            LoadLiteral(node->value);
+            return true;
         }
-        as_.Put({0xDB, 0xAB});  // fld tbyte [rbx + disp32]
-        as_.Put32(NodeOffset(index));
+        if (context == 0) return false;
+        const InlinedBody& body = *contexts_[static_cast<std::size_t>(context)].body;
+        for (int k = 0; k < body.copyCount; ++k) {
+            if (body.to[static_cast<std::size_t>(k)] == index) {
+                return LoadKnown(contexts_[static_cast<std::size_t>(context)].caller,
+                                 body.from[static_cast<std::size_t>(k)]);
+            }
+        }
+        return false;
+    }
+    const Node* NodeOf(int context, int index) const {
+        const auto at = static_cast<std::size_t>(index);
+        if (context != 0) return &contexts_[static_cast<std::size_t>(context)].body->nodes[at];
+        return at < nodes_.size() ? &nodes_[at] : nullptr;
     }
     // Pushes a constant by the fastest load that gives it exactly.
     void LoadLiteral(Real value) {
@@ -289,8 +317,9 @@ class Translator {
     // a division by it is the multiplication by its reciprocal, which rounds
     // the same exact quotient (and raises the same flags), only faster.
     bool ExactReciprocal(int index, Real& reciprocal) const {
-        if (static_cast<std::size_t>(index) >= nodes_.size()) return false;
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
+        const Node* found = NodeOf(context_, index);
+        if (found == nullptr) return false;
+        const Node& node = *found;
         if (node.code != tk::kNumber || !std::isnormal(node.value)) return false;
         int exponent = 0;
         if (std::fabs(std::frexp(node.value, &exponent)) != 0.5L) return false;
@@ -405,27 +434,31 @@ class Translator {
     // ah after fnstsw) marks NaN, infinity and empty; C2 or C3 (bits 2, 6)
     // marks normal, zero and denormal values, neither an unsupported one.
     // `above` x87 registers are in use above the waiting operands.
+    // A failure inside an inlined body is left to the loop, which names it.
     void CheckFinite(const fast::Instr& in, int above) {
         const int registers = resident_ + above;
+        const std::int32_t exit = context_ == 0 ? Frame::kFailedAt + in.node : Frame::kUseLoop;
         as_.Put({0xD9, 0xE5});        // fxam
         as_.Put({0xDF, 0xE0});        // fnstsw ax
         as_.Put({0xF6, 0xC4, 0x01});  // test ah, C0
-        failures_.push_back({as_.JumpIf(kNotEqual), registers, in.node});
+        failures_.push_back({as_.JumpIf(kNotEqual), registers, exit, true});
         as_.Put({0xF6, 0xC4, 0x44});  // test ah, C2 | C3
-        failures_.push_back({as_.JumpIf(kEqual), registers, in.node});
+        failures_.push_back({as_.JumpIf(kEqual), registers, exit, true});
     }
     void FailureStub(const Failure& f) {
         as_.Patch(f.at, as_.Here());
-        // The loop's test |x| <= largest, which raises the invalid-operation
-        // flag for a NaN as the loop's does.
-        Duplicate();
-        as_.Put({0xD9, 0xE1});  // fabs
-        LoadConstant(&kLargest);
-        as_.Put({0xDF, 0xF1});  // fcomip st1
-        Pop();
+        if (f.flagsOfTheLoop) {
+            // The loop's test |x| <= largest, which raises the invalid-operation
+            // flag for a NaN as the loop's does.
+            Duplicate();
+            as_.Put({0xD9, 0xE1});  // fabs
+            LoadConstant(&kLargest);
+            as_.Put({0xDF, 0xF1});  // fcomip st1
+            Pop();
+        }
         for (int k = 0; k < f.registers; ++k)
             Pop();
-        SetExit(Frame::kFailedAt + f.node);
+        SetExit(f.exit);
         LoadZero();  // a result to return
         as_.Patch(as_.Jump(), epilogue_);
     }
@@ -518,12 +551,85 @@ class Translator {
         BranchTo(kParity, target);
     }
 
+    // ---- Inlined bodies ----
+    // The nodes an instruction reads: the block's (context 0) or those of an
+    // inlined body, entered from its caller's context.
+    struct Context {
+        const InlinedBody* body;
+        int caller;
+    };
+    void PutAddress(std::initializer_list<Byte> movImm64, const void* address) {
+        as_.Put(movImm64);
+        as_.Put64(reinterpret_cast<std::uintptr_t>(address));
+    }
+    bool Enter(const fast::Instr& in) {
+        if (in.a >= bodies_.size()) return false;
+        const InlinedBody& body = bodies_[in.a];
+        if (body.nodes == nullptr || body.copyCount > static_cast<int>(body.to.size()))
+            return false;
+        PutAddress({0x48, 0xBA}, body.nodes);  // mov rdx, nodes
+        for (int k = 0; k < body.copyCount; ++k) {
+            // The argument's 80 bits, copied as integers.
+            const std::uint32_t from = NodeOffset(body.from[static_cast<std::size_t>(k)]);
+            const std::uint32_t to = NodeOffset(body.to[static_cast<std::size_t>(k)]);
+            as_.Put({0x48, 0x8B, 0x83});  // mov rax, [rbx + from]
+            as_.Put32(from);
+            as_.Put({0x48, 0x89, 0x82});  // mov [rdx + to], rax
+            as_.Put32(to);
+            as_.Put({0x0F, 0xB7, 0x83});  // movzx eax, word [rbx + from + 8]
+            as_.Put32(from + 8);
+            as_.Put({0x66, 0x89, 0x82});  // mov [rdx + to + 8], ax
+            as_.Put32(to + 8);
+        }
+        for (const std::uint8_t kept : body.keptNodes) {
+            as_.Put({0xC6, 0x82});  // mov byte [rdx + evaluated], 0
+            as_.Put32(static_cast<std::uint32_t>(kept * sizeof(Node) + offsetof(Node, evaluated)));
+            as_.Put({0x00});
+        }
+        PutAddress({0x48, 0xB8}, body.stale);     // mov rax, stale
+        as_.Put({0xC6, 0x00, 0x01});              // mov byte [rax], 1
+        as_.Put({0x41, 0x0F, 0xB6, 0x44, 0x24});  // movzx eax, byte [r12 + mode]
+        as_.Put({static_cast<Byte>(offsetof(Frame, degreeMode))});
+        PutAddress({0x48, 0xBA}, body.degreesUsed);  // mov rdx, degreesUsed
+        as_.Put({0x88, 0x02});                       // mov [rdx], al
+        PutAddress({0x48, 0xBB}, body.nodes);        // mov rbx, nodes
+        contexts_.push_back({&body, context_});
+        context_ = static_cast<int>(contexts_.size()) - 1;
+        return true;
+    }
+    // The value of a function has to lie in the plain range (1E-300, 1E300);
+    // the loop applies the rules outside it.
+    bool Leave() {
+        if (context_ == 0) return false;
+        constexpr double kPlainHigh = 1e300;
+        constexpr double kPlainLow = 1e-300;
+        Duplicate();
+        as_.Put({0xD9, 0xE1});  // fabs: st0 = m
+        LoadPooled({0xDD, 0x05}, &kPlainHigh, 8);
+        as_.Put({0xDF, 0xF1});  // fcomip st1: high > m is "above"
+        failures_.push_back({as_.JumpIf(kBelowOrEqual), resident_ + 2, Frame::kUseLoop, false});
+        LoadPooled({0xDD, 0x05}, &kPlainLow, 8);
+        as_.Put({0xDF, 0xF1});  // fcomip st1: low < m is "below"
+        failures_.push_back({as_.JumpIf(kNotBelow), resident_ + 2, Frame::kUseLoop, false});
+        Pop();
+        context_ = contexts_[static_cast<std::size_t>(context_)].caller;
+        if (context_ == 0) {
+            as_.Put({0x48, 0x8B, 0x5C, 0x24, kBlockNodes});  // mov rbx, [rsp + 16]
+        } else {
+            PutAddress({0x48, 0xBB}, contexts_[static_cast<std::size_t>(context_)].body->nodes);
+        }
+        return true;
+    }
+
     bool Instruction(const fast::Instr& in);
     bool FormInstruction(const fast::Instr& in);
     bool UnaryInstruction(const fast::Instr& in);
 
     std::span<const fast::Instr> program_;
     std::span<const Node> nodes_;
+    std::span<const InlinedBody> bodies_;
+    std::vector<Context> contexts_{{nullptr, 0}};
+    int context_ = 0;
     std::vector<std::size_t> starts_;
     std::vector<int> depthAt_;       // the stack depth of jump targets
     std::vector<bool> target_;       // instructions that jumps go to
@@ -688,11 +794,16 @@ bool Translator::Instruction(const fast::Instr& in) {
             depthAt_[in.x] = depth_;
             return true;
         case fast::kEnd:
+            if (context_ != 0) return false;
             exits_.push_back({as_.Jump()});
             return true;
+        case fast::kEnter:
+            return Enter(in);
+        case fast::kLeave:
+            return Leave();
         default:
-            // Computed steps, calls, inlined bodies, stores, on-demand
-            // subtrees and general powers stay with the loop.
+            // Computed steps, calls, stores, on-demand subtrees and
+            // general powers stay with the loop.
             return false;
     }
 }
@@ -710,10 +821,11 @@ Code::~Code() {
 
 std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
                                       std::span<const Node> nodes,
-                                      std::span<const std::uint8_t> splitParams) {
+                                      std::span<const std::uint8_t> splitParams,
+                                      std::span<const InlinedBody> bodies) {
 #ifdef QC_NATIVE_CODE
     if (!enabled || program.empty()) return nullptr;
-    Translator translator(program, nodes, splitParams);
+    Translator translator(program, nodes, splitParams, bodies);
     if (!translator.Run()) return nullptr;
     const std::vector<Byte>& bytes = translator.Bytes();
     void* memory =
@@ -729,6 +841,7 @@ std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
     (void)program;
     (void)nodes;
     (void)splitParams;
+    (void)bodies;
     return nullptr;
 #endif
 }

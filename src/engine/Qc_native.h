@@ -3,8 +3,9 @@
 // program loop in Qc_eval.cpp executes for it, on the same values in the same
 // order, so values, exception flags and the failing instruction are the
 // loop's; the loop's dispatch and bookkeeping are gone. Programs with
-// instructions that need the loop's C++ (computed steps, user function calls,
-// inlined bodies, on-demand subtrees, general powers) are not translated.
+// instructions that need the loop's C++ (computed steps, user function calls
+// that are not inlined, on-demand subtrees, general powers) are not
+// translated.
 // Internal to the engine.
 #pragma once
 
@@ -73,6 +74,9 @@ struct Frame {
     // Parameters the code reads from the frame, split; others come from their nodes.
     static constexpr int kMaxSplit = 16;
     static constexpr std::int32_t kDone = 0;
+    // The loop has to run the program instead (an inlined body failed or
+    // gave a value outside the plain range, whose rules only the loop has).
+    static constexpr std::int32_t kUseLoop = -1;
     // kFailedAt + node: an instruction met an infinity or a NaN.
     static constexpr std::int32_t kFailedAt = 1;
     static constexpr std::uint8_t kUntouched = 2;
@@ -82,6 +86,19 @@ struct Frame {
     std::uint8_t degreesUsed = kUntouched;             // out: noted by a trigonometric instruction
     std::array<Split, kMaxSplit> params;               // in: the values of the split parameters
     alignas(16) std::array<Real, kNodeCount> pending;  // left operands waiting for their right one
+};
+
+// A user function body that the program inlines (the site of kEnter's a):
+// on entry the code passes the arguments, clears the evaluated flags of the
+// kept nodes, marks the body stale and notes the angle mode, as the loop does.
+struct InlinedBody {
+    Node* nodes = nullptr;
+    bool* stale = nullptr;
+    bool* degreesUsed = nullptr;
+    std::span<const std::uint8_t> keptNodes;
+    int copyCount = 0;
+    std::array<std::uint8_t, 5> to{};    // body parameter node to[k] takes
+    std::array<std::uint8_t, 5> from{};  // the caller's node from[k]
 };
 
 // Executable code owned by the object.
@@ -107,10 +124,12 @@ class Code {
 // cannot run it or the program uses an instruction that only the loop runs.
 // The code reads parameter node splitParams[k] (k < kMaxSplit) from
 // Frame::params[k]; numbers written in the line, whose values never change,
-// become constants of the code.
+// become constants of the code. The caller runs the code only while every
+// inlined body is still the one inlined.
 std::shared_ptr<const Code> Translate(std::span<const fast::Instr> program,
                                       std::span<const Node> nodes,
-                                      std::span<const std::uint8_t> splitParams);
+                                      std::span<const std::uint8_t> splitParams,
+                                      std::span<const InlinedBody> bodies);
 
 // Translation is on unless turned off (tests compare with the loop).
 void SetEnabled(bool enabled);

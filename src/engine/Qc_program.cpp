@@ -406,6 +406,7 @@ void CompiledBlock::BuildProgram() {
             const int mark = block.programSize_;
             const int stampIndex = block.inlineCount_++;
             InlineSite& site = block.inlineSites_[static_cast<std::size_t>(stampIndex)];
+            site.function = &source.env_.functions[code - tk::kUserFirst];
             site.stamp = body.bindStamp_;
             site.copyCount = static_cast<std::uint8_t>(body.fastParamCount_);
             for (int k = 0; k < body.fastParamCount_; ++k) {
@@ -441,14 +442,30 @@ void CompiledBlock::BuildProgram() {
         Instr& in = program_[static_cast<std::size_t>(at)];
         if (in.op == fast::kJump && program_[in.x].op == fast::kEnd) in = program_[in.x];
     }
+    TranslateProgram();
+    programReady_ = true;
+}
+
+void CompiledBlock::TranslateProgram() {
     std::array<std::uint8_t, native::Frame::kMaxSplit> splitParams{};
     const auto splitCount =
         static_cast<std::size_t>(std::min(fastParamCount_, native::Frame::kMaxSplit));
     for (std::size_t k = 0; k < splitCount; ++k)
         splitParams[k] = fastParams_[k].node;
+    std::array<native::InlinedBody, kMaxInlined> bodies{};
+    const auto bodyCount = static_cast<std::size_t>(inlineCount_);
+    for (std::size_t k = 0; k < bodyCount; ++k) {
+        const InlineSite& site = inlineSites_[k];
+        CompiledBlock& body = site.function->body;
+        bodies[k] = native::InlinedBody{
+            body.nodes_.data(), &body.stale_,
+            &body.degreesUsed_, {body.keptNodes_.data(), static_cast<std::size_t>(body.keptCount_)},
+            site.copyCount,     site.to,
+            site.from};
+    }
     native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)},
-                                {nodes_.data(), nodes_.size()}, {splitParams.data(), splitCount});
-    programReady_ = true;
+                                {nodes_.data(), nodes_.size()}, {splitParams.data(), splitCount},
+                                {bodies.data(), bodyCount});
 }
 
 }  // namespace qc

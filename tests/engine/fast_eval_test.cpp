@@ -238,10 +238,21 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
               std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW),
               {},
               slot::Block().HasMachineCode()};
-        r.nodes = Snapshot(slot::Block());
+        // The bodies first: inspecting the block would call them again.
+        for (int k = 1; k <= 8; ++k) {
+            const std::vector<NodeState> body = Snapshot(calc_->UserFunction(k).body);
+            r.nodes.insert(r.nodes.end(), body.begin(), body.end());
+        }
+        const std::vector<NodeState> block = Snapshot(slot::Block());
+        r.nodes.insert(r.nodes.end(), block.begin(), block.end());
         native::SetEnabled(true);
         return r;
     };
+    // A value below 1E-999 is 0 by the rule for function values.
+    Define(8, "fz",
+           "t\xD7"
+           "1E-600\xD7"
+           "1E-600");
     const char* texts[] = {
         // Operand forms with every operation, pending operands, powers.
         "t+A-t\xB2\xD7(t-A\xD7t)/(A+t\xB3)-A/t^4+t\xB2/(A\xD7t)-(t\xD7t)/t",
@@ -263,6 +274,15 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         "sin t\xD7(exp(-t\xB2/2))+cos(2t)/(1+t\xB2)+sin(t\xB2)-cos(A\xD7t\xB3)+sin(t+1)",
         // Conditionals on the running value and on a parameter.
         "ifp(t,sqr t,-t)+ifn(t,t\xB3,1)+ifz(t,2,3)+ifz(t-1,A,t)+ifp(t-2,t,ifn(t+1,1,2))",
+        // Inlined bodies, nested and with branches; a failure inside a body
+        // and a function value outside the plain range are the loop's.
+        "fb(t)\xD7ln(fa(t))",
+        "t\xD7(fc(t)-fa(t))/(A+fg(t))",
+        "fs(t)+fa(t)",
+        "fc(t)\xD7"
+        "fa(t)+fg(t)/fb(t)",
+        "fz(t)\xD7"
+        "1E600",
         // Failures: a divisor, exponent or condition that is not finite,
         // results out of range, NaN results, trigonometric residue.
         "1/t\xB3",
@@ -279,8 +299,10 @@ TEST_F(FastEvaluation, MachineCodeIsTheLoops) {
         for (const char* text : texts) {
             for (const Real x : points) {
                 SetDegreeMode(degrees);
-                const Run loop = run(text, x, false);
+                // The machine code first: the bodies keep what the previous
+                // run left unless the code passes the arguments and modes.
                 const Run code = run(text, x, true);
+                const Run loop = run(text, x, false);
                 const std::string where = std::string(text) + " at " +
                                           std::to_string(static_cast<double>(x)) +
                                           (degrees ? " deg" : " rad");
