@@ -1,12 +1,14 @@
 // Translation of the fast program into x86-64 machine code.
 //
-// Registers: rbx holds the nodes, r12 the frame. Between two instructions the
-// x87 stack holds the accumulator alone; an instruction pushes its operand
-// above it and combines the two. The waiting left operands have fixed places
+// Registers: rbx holds the nodes the instructions read (the block's, or an
+// inlined body's while it runs, the block's then kept at rsp + 16), r12 the
+// frame. Between two instructions the x87 stack holds the accumulator and,
+// below it, the latest waiting left operands; the others have fixed places
 // in the frame, since the program's stack depth at each instruction is known
-// when it is translated. A C library function gets its argument in the
-// 16 bytes at rsp with the x87 stack otherwise empty and gives its result in
-// st0, as the ABI has it.
+// when it is translated. An instruction pushes its operand above the
+// accumulator and combines the two. A C library function gets its argument
+// in the 16 bytes at rsp with the x87 stack otherwise empty and gives its
+// result in st0, as the ABI has it.
 //
 // The code runs about as fast as the C library's functions allow only when
 // it adds few operations of its own: tests of a value's range read its

@@ -446,6 +446,8 @@ void CompiledBlock::BuildProgram() {
     programReady_ = true;
 }
 
+// The program as machine code, told which parameters it reads split and
+// where the bodies it inlines keep their state.
 void CompiledBlock::TranslateProgram() {
     std::array<std::uint8_t, native::Frame::kMaxSplit> splitParams{};
     const auto splitCount =
@@ -457,11 +459,14 @@ void CompiledBlock::TranslateProgram() {
     for (std::size_t k = 0; k < bodyCount; ++k) {
         const InlineSite& site = inlineSites_[k];
         CompiledBlock& body = site.function->body;
-        bodies[k] = native::InlinedBody{
-            body.nodes_.data(), &body.stale_,
-            &body.degreesUsed_, {body.keptNodes_.data(), static_cast<std::size_t>(body.keptCount_)},
-            site.copyCount,     site.to,
-            site.from};
+        native::InlinedBody& inlined = bodies[k];
+        inlined.nodes = body.nodes_.data();
+        inlined.stale = &body.stale_;
+        inlined.degreesUsed = &body.degreesUsed_;
+        inlined.keptNodes = {body.keptNodes_.data(), static_cast<std::size_t>(body.keptCount_)};
+        inlined.copyCount = site.copyCount;
+        inlined.to = site.to;
+        inlined.from = site.from;
     }
     native_ = native::Translate({program_.data(), static_cast<std::size_t>(programSize_)},
                                 {nodes_.data(), nodes_.size()}, {splitParams.data(), splitCount},
