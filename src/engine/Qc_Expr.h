@@ -162,6 +162,7 @@ class CompiledBlock {
     bool CopyParameters(const Params& p, bool fromStore);
     Real RunProgram(bool nested);
     bool SplitParameters(native::Frame& frame) const;
+    static bool StillInlined(const Usr_Fun& function, std::uint32_t stamp);
     bool InlinedBodiesCurrent() const;
     bool RunNative(bool nested, native::Frame& frame, Real& result);
     void TranslateProgram();

@@ -64,7 +64,7 @@ const Real kZero = 0;
 // load fast; the exact limits 1E999 and 1E-999 apply outside it. Zero is
 // outside too: a result of -0 is given as 0, as the walk gives it.
 [[gnu::always_inline]] inline bool InPlainRange(Real m) {
-    return m < 1e300 && m > 1e-300;
+    return m < fast::kPlainHigh && m > fast::kPlainLow;
 }
 
 // Set when an evaluation ran a computation whose exception flags only the
@@ -154,6 +154,14 @@ Real FinalResult(Real r) {
 }
 
 }  // namespace
+
+// The body of the function is still the one inlined with this stamp and has
+// been evaluated since binding; one branch for the four conditions.
+[[gnu::always_inline]] inline bool CompiledBlock::StillInlined(const Usr_Fun& function,
+                                                               std::uint32_t stamp) {
+    const CompiledBlock& body = function.body;
+    return !((body.bindStamp_ != stamp) | !body.settled_ | !body.bound_ | (function.kind == 0));
+}
 
 // ---- The evaluation order ---------------------------------------------------------------
 
@@ -992,9 +1000,7 @@ namespace {
                 Usr_Fun& fun = context->env_.functions[in.b];
                 CompiledBlock& body = fun.body;
                 const InlineSite& site = inlineSites_[in.a];
-                // One branch for the four conditions.
-                if ((body.bindStamp_ != site.stamp) | !body.settled_ | !body.bound_ |
-                    (fun.kind == 0)) [[unlikely]] {
+                if (!StillInlined(fun, site.stamp)) [[unlikely]] {
                     acc = CallNotInlined(*context, in);
                     pc = program_.data() + (in.x - 1);
                     break;
@@ -1091,10 +1097,7 @@ bool CompiledBlock::SplitParameters(native::Frame& frame) const {
 bool CompiledBlock::InlinedBodiesCurrent() const {
     for (int k = 0; k < inlineCount_; ++k) {
         const InlineSite& site = inlineSites_[static_cast<std::size_t>(k)];
-        const CompiledBlock& body = site.function->body;
-        if ((body.bindStamp_ != site.stamp) | !body.settled_ | !body.bound_ |
-            (site.function->kind == 0))
-            return false;
+        if (!StillInlined(*site.function, site.stamp)) return false;
     }
     return true;
 }

@@ -21,6 +21,10 @@ namespace qc::fast {
 inline constexpr Real kDegToRad = 0.017453292519943295769L;
 inline constexpr Real kTrigPole = 1E18L;      // a larger trigonometric result is a pole
 inline constexpr Real kTrigResidue = 1E-19L;  // a smaller one is rounding residue
+// Magnitudes strictly between these need none of the rules for results out
+// of range; doubles, so that the tests load them fast.
+inline constexpr double kPlainHigh = 1e300;
+inline constexpr double kPlainLow = 1e-300;
 
 // Operand forms, added to the first instruction of a group below.
 inline constexpr int kLeaf = 0;

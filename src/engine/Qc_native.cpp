@@ -603,14 +603,12 @@ class Translator {
     // the loop applies the rules outside it.
     bool Leave() {
         if (context_ == 0) return false;
-        constexpr double kPlainHigh = 1e300;
-        constexpr double kPlainLow = 1e-300;
         Duplicate();
         as_.Put({0xD9, 0xE1});  // fabs: st0 = m
-        LoadPooled({0xDD, 0x05}, &kPlainHigh, 8);
+        LoadPooled({0xDD, 0x05}, &fast::kPlainHigh, 8);
         as_.Put({0xDF, 0xF1});  // fcomip st1: high > m is "above"
         failures_.push_back({as_.JumpIf(kBelowOrEqual), resident_ + 2, Frame::kUseLoop, false});
-        LoadPooled({0xDD, 0x05}, &kPlainLow, 8);
+        LoadPooled({0xDD, 0x05}, &fast::kPlainLow, 8);
         as_.Put({0xDF, 0xF1});  // fcomip st1: low < m is "below"
         failures_.push_back({as_.JumpIf(kNotBelow), resident_ + 2, Frame::kUseLoop, false});
         Pop();
