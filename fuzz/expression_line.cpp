@@ -5,7 +5,10 @@
 // every display format. The same line as a user function, and as the f(t) of
 // the numerical tools, is called with several arguments, and a value computed
 // from an earlier evaluation's cached nodes is the value a fresh evaluation
-// gives.
+// gives: the arguments come in an order taken from the input, failing ones
+// among them, so that what one failed evaluation leaves behind meets the
+// next.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -89,9 +92,39 @@ Outcome FtAt(Real t) {
     return y;
 }
 
-bool HasRandomDraw(const CompiledBlock& block) {
+bool DrawsAtRandom(const CompiledBlock& block) {
     return block.HasCode(tk::kRan) || block.HasCode(tk::kRgau) || block.HasCode(tk::kRpoi) ||
-           block.HasCode(tk::kRgam) || block.HasCode(tk::kUserFirst);
+           block.HasCode(tk::kRgam);
+}
+
+// The block or a user function it calls (or one those call) draws random numbers.
+bool HasRandomDraw(const CalcState& calc, const CompiledBlock& block, int depth = 0) {
+    if (DrawsAtRandom(block)) return true;
+    if (depth > kUserFunctionCount) return false;
+    for (int slot = 1; slot <= kUserFunctionCount; ++slot) {
+        const Usr_Fun& f = calc.UserFunction(slot);
+        if (f.kind != 0 && block.HasCode(f.code) && HasRandomDraw(calc, f.body, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The arguments of f(t): ordinary ones and ones where most lines fail
+// (overflow, poles in degrees, beyond any result).
+constexpr Real kArgumentPool[] = {0.0L,  1.5L,  -2.25L,  1E10L,   0.5L,   20000.0L,
+                                  -1.0L, 90.0L, 1E-300L, 1E4000L, 710.0L, -0.75L};
+constexpr std::size_t kArgumentCount = 10;
+using Arguments = std::array<Real, kArgumentCount>;
+
+// The order of the arguments, from the input's hash.
+Arguments ArgumentsFrom(std::uint32_t hash) {
+    Arguments arguments{};
+    std::uint32_t state = hash | 1u;
+    for (Real& a : arguments) {
+        state = state * 1664525u + 1013904223u;
+        a = kArgumentPool[(state >> 16) % std::size(kArgumentPool)];
+    }
+    return arguments;
 }
 
 // Evaluates the line as typed; on success, its canonical text evaluates to
@@ -126,26 +159,25 @@ void CheckLine(Workspace& work, const std::string& text, int cursor) {
 
 // The line as the f(t) of the numerical tools: a value worked out from the
 // cached nodes of an earlier argument is the value of a fresh evaluation.
-void CheckSlot(Workspace& work, const std::string& text) {
+void CheckSlot(Workspace& work, const std::string& text, const Arguments& arguments) {
     Expression line;
     line.LoadText(text, 0);
     if (Failure([&] { slot::PrepareFt(line, false, work.calc.Env()); })) return;
-    if (HasRandomDraw(slot::Block())) {
+    if (HasRandomDraw(work.calc, slot::Block())) {
         for (const Real t : {0.0L, 1.5L})
             FtAt(t);
         return;
     }
-    constexpr Real kArguments[] = {0.0L, 1.5L, -2.25L, 1E10L, 0.5L};
-    Outcome incremental[std::size(kArguments)];
-    for (std::size_t i = 0; i < std::size(kArguments); ++i)
-        incremental[i] = FtAt(kArguments[i]);
-    for (std::size_t i = 0; i < std::size(kArguments); ++i) {
+    Outcome incremental[kArgumentCount];
+    for (std::size_t i = 0; i < kArgumentCount; ++i)
+        incremental[i] = FtAt(arguments[i]);
+    for (std::size_t i = 0; i < kArgumentCount; ++i) {
         Expression fresh;
         fresh.LoadText(text, 0);
         if (Failure([&] { slot::PrepareFt(fresh, false, work.calc.Env()); })) {
             Fail("a line prepares again", text);
         }
-        Require(SameOutcome(FtAt(kArguments[i]), incremental[i]),
+        Require(SameOutcome(FtAt(arguments[i]), incremental[i]),
                 "f(t) from cached nodes equals a fresh evaluation", text);
     }
     Failure([&] {
@@ -157,8 +189,9 @@ void CheckSlot(Workspace& work, const std::string& text) {
     });
 }
 
-// The line as user function "fz", called by a line and by another function.
-void CheckUserFunction(Workspace& work, const std::string& text) {
+// The line as user function "fz", called by a line and by another function,
+// and as f(t) inside conditionals and with a pending operand.
+void CheckUserFunction(Workspace& work, const std::string& text, const Arguments& arguments) {
     CalcState& calc = work.calc;
     calc.NameUserFunction(1, "fz", "fuzzed");
     calc.CurrentLine().LoadText(text, 0);
@@ -181,6 +214,10 @@ void CheckUserFunction(Workspace& work, const std::string& text) {
         });
     };
     evaluate(kCalls[kind]);
+    if (kind == 1) {
+        for (const char* caller : {"ifp(t,fz(t),1)", "t-ifn(t-1,t,fz(t)+fz(t^2))"})
+            CheckSlot(work, caller, arguments);
+    }
     calc.NameUserFunction(2, "gw", "");
     calc.CurrentLine().LoadText(kBodies[kind], 0);
     if (!Failure([&] { calc.DefineUserFunction(2); })) {
@@ -212,7 +249,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qc::fuzz;
     const QuietFloatingPoint quiet;
     const std::string text = InputText(data, size);
-    const int cursor = static_cast<int>(InputHash({data, size}) % (size + 1));
+    const std::uint32_t hash = InputHash({data, size});
+    const int cursor = static_cast<int>(hash % (size + 1));
+    const Arguments arguments = ArgumentsFrom(hash);
     // One workspace for the run, cleared for each input as "Clear all" does:
     // making one takes far longer than an evaluation.
     static Workspace work;
@@ -221,8 +260,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         work.calc.SetDegreeMode(degrees);
         SetUpValues(work);
         CheckLine(work, text, cursor);
-        CheckSlot(work, text);
-        CheckUserFunction(work, text);
+        CheckSlot(work, text, arguments);
+        CheckUserFunction(work, text, arguments);
     }
     SetDegreeMode(false);
     return 0;

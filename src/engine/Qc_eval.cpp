@@ -582,6 +582,9 @@ namespace {
 // has not been evaluated since binding: the function is called instead.
 [[gnu::noinline]] Real CompiledBlock::CallNotInlined(CompiledBlock& caller, const Instr& in) {
     failingNode_ = in.node;
+    // The call reads its arguments from its own nodes, which the program
+    // leaves to the first node of each parameter code.
+    caller.SyncParameters();
     const int step = caller.lastStep_[in.node] - 1;
     const Real r = caller.CallUserFunction(caller.order_[static_cast<std::size_t>(step)], false);
     caller.nodes_[in.node].value = r;
@@ -1023,10 +1026,7 @@ namespace {
                 // The value of a function is what an evaluation gives.
                 const Real m = std::fabs(acc);
                 if (!InPlainRange(m)) {
-                    if (!(m < 1E999L)) {
-                        if (NotFinite(acc)) fail(in);
-                        throw Error("Result out of range");
-                    }
+                    if (!(m < 1E999L)) fail(in);
                     if (m <= 1E-999L) acc = 0;
                 }
                 // The call node is left to the inspection, which calls the
@@ -1218,7 +1218,11 @@ Real CompiledBlock::RecheckAfterFast() {
     return RecheckAfterFast();
 }
 
-// After an exception in a program.
+// After an exception in a program. The program computes some operands in
+// another order than the walk (an operand form after the other operand, a
+// call before its left operand), so the failure it met need not be the one
+// the walk meets first: the checked walk finds that one. A flag left by an
+// outer evaluation makes the outermost one repeat everything instead.
 [[gnu::noinline]] Real CompiledBlock::ProgramFailed(bool nested) {
     DropFastResults();
     try {
@@ -1226,8 +1230,7 @@ Real CompiledBlock::RecheckAfterFast() {
     } catch (const Abort&) {
         throw;
     } catch (...) {
-        if (!FlagsRaised()) TranslateCurrent(nodes_[static_cast<std::size_t>(failingNode_)].code);
-        if (nested) throw RecheckNeeded{};
+        if (nested && FlagsRaised()) throw RecheckNeeded{};
     }
     return RecheckAfterFast();
 }
