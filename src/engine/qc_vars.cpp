@@ -235,6 +235,11 @@ void CalcState::DefineUserFunction(int slot, const std::string& name,
             kind = highest - tk::kParamT;
         }
         body.ReplaceCode(tk::kParamT, tk::kT1);
+        // A ring of calls could never be evaluated, nor any of its functions
+        // killed: it is refused here, as binding would refuse it.
+        if (CallsFunction(body, fun.code)) {
+            throw Token_Error("Illegal user function nesting in \"@\"", fun.code);
+        }
         body.Unbind();
         fun.body = body;
         fun.kind = kind;
@@ -246,6 +251,21 @@ void CalcState::DefineUserFunction(int slot, const std::string& name,
         SetUserFunctionToken(fun.code, fun.name, fun.kind);
         throw;
     }
+}
+
+bool CalcState::CallsFunction(const CompiledBlock& body, int code) const {
+    CodeSet visited;
+    const auto reaches = [&](const auto& self, const CompiledBlock& from) -> bool {
+        for (const Usr_Fun& callee : functions_) {
+            if (!from.HasCode(callee.code)) continue;
+            if (callee.code == code) return true;
+            if (visited.test(static_cast<std::size_t>(callee.code))) continue;
+            visited.set(static_cast<std::size_t>(callee.code));
+            if (callee.kind != 0 && self(self, callee.body)) return true;
+        }
+        return false;
+    };
+    return reaches(reaches, body);
 }
 
 void CalcState::KillUserFunction(int slot) {

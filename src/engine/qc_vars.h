@@ -138,7 +138,9 @@ class CalcState {
     // Naming rule, then name and description.
     void NameUserFunction(int slot, const std::string& name, const std::string& description);
     // Defines the slot from the current line with its current name and
-    // description. On failure the slot stays as it was.
+    // description. On failure the slot stays as it was. A body that would
+    // make functions call each other in a ring is refused with "Illegal
+    // user function nesting in" the slot's name.
     void DefineUserFunction(int slot);
     // The same from any line with a given name (used when loading).
     void DefineUserFunction(int slot, const std::string& name, const std::string& description,
@@ -153,6 +155,9 @@ class CalcState {
 
   private:
     Usr_Fun& Slot(int slot);
+    // True when the body calls the function of `code`, itself or through
+    // the defined functions it calls.
+    bool CallsFunction(const CompiledBlock& body, int code) const;
     void ApplyUsageRule(int slot);
     void MergeLinesUsing(int code);
 

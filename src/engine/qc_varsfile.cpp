@@ -68,8 +68,7 @@ void KillIfUnused(CalcState& calc, int slot) {
 }
 
 // Leaves all twelve slots empty. Bodies are first reduced to "t" so that no
-// function calls another (functions may call each other in a ring, which
-// only evaluation refuses), and then every slot can be killed.
+// function calls another, and then every slot can be killed.
 void ClearUserFunctions(CalcState& calc) {
     for (int slot = 1; slot <= kUserFunctionCount; ++slot) {
         const Usr_Fun& fun = calc.UserFunction(slot);
@@ -93,9 +92,12 @@ struct PendingFunction {
 // Defines the functions of the section's "F" keys into empty slots. All
 // names are given first, so that a body may call a function of a later
 // slot; a body calling a function of two or more arguments compiles only
-// once that one is defined, hence the repeated rounds.
-void LoadFunctionKeys(const IniFile& file, CalcState& calc) {
+// once that one is defined, hence the repeated rounds. Gives the messages of
+// the functions that did not load, one each.
+std::vector<std::string> LoadFunctionKeys(const IniFile& file, CalcState& calc) {
+    std::vector<std::string> problems;
     std::vector<PendingFunction> pending;
+    std::vector<std::string> lastError;
     for (int slot = 1; slot <= kUserFunctionCount; ++slot) {
         const std::string saved =
             TrimControl(file.ReadString(kCalculatorSection, FunctionKey(slot), ""));
@@ -105,31 +107,42 @@ void LoadFunctionKeys(const IniFile& file, CalcState& calc) {
         PendingFunction fun{slot, saved.substr(0, colon),
                             file.ReadString(kCalculatorSection, DescriptionKey(slot), ""),
                             saved.substr(colon + 1)};
-        if (fun.body.size() >= static_cast<std::size_t>(kMaxLineLength)) continue;
+        if (fun.body.size() >= static_cast<std::size_t>(kMaxLineLength)) {
+            problems.push_back("Expression too long");
+            continue;
+        }
         try {
             calc.NameUserFunction(slot, fun.name, fun.description);
-        } catch (const Error&) {
-            continue;  // an illegal name or one already in use
+        } catch (const Error& e) {
+            problems.push_back(e.what());  // an illegal name or one already in use
+            continue;
         }
         pending.push_back(std::move(fun));
+        lastError.emplace_back();
     }
 
     for (bool progress = true; progress && !pending.empty();) {
         progress = false;
-        for (auto it = pending.begin(); it != pending.end();) {
+        for (std::size_t k = 0; k < pending.size();) {
+            const PendingFunction& fun = pending[k];
             Expression line;
-            line.LoadText(it->body, static_cast<int>(it->body.size()));
+            line.LoadText(fun.body, static_cast<int>(fun.body.size()));
             try {
-                calc.DefineUserFunction(it->slot, it->name, it->description, line);
-                it = pending.erase(it);
+                calc.DefineUserFunction(fun.slot, fun.name, fun.description, line);
+                pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+                lastError.erase(lastError.begin() + static_cast<std::ptrdiff_t>(k));
                 progress = true;
-            } catch (const Error&) {
-                ++it;
+            } catch (const Error& e) {
+                lastError[k] = e.what();
+                ++k;
             }
         }
     }
-    for (const PendingFunction& fun : pending)
-        KillIfUnused(calc, fun.slot);
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        problems.push_back(lastError[k]);
+        KillIfUnused(calc, pending[k].slot);
+    }
+    return problems;
 }
 
 void WriteFunctionKeys(IniFile& file, const CalcState& calc) {
@@ -162,7 +175,7 @@ void SaveCalculator(IniFile& file, const CalcState& calc) {
     WriteFunctionKeys(file, calc);
 }
 
-void LoadCalculator(const IniFile& file, CalcState& calc) {
+std::vector<std::string> LoadCalculator(const IniFile& file, CalcState& calc) {
     calc.Reset();
     const int current =
         file.ReadInteger(kCalculatorSection, "CurrentLine", calc.CurrentLineNumber());
@@ -181,7 +194,7 @@ void LoadCalculator(const IniFile& file, CalcState& calc) {
     for (const int code : SavedVariableCodes())
         vars.Set(code, file.ReadReal(kCalculatorSection, DisplayName(code)));
 
-    LoadFunctionKeys(file, calc);
+    return LoadFunctionKeys(file, calc);
 }
 
 void SaveUserFunctions(IniFile& file, const CalcState& calc) {
@@ -189,9 +202,9 @@ void SaveUserFunctions(IniFile& file, const CalcState& calc) {
     WriteFunctionKeys(file, calc);
 }
 
-void LoadUserFunctions(const IniFile& file, CalcState& calc) {
+std::vector<std::string> LoadUserFunctions(const IniFile& file, CalcState& calc) {
     ClearUserFunctions(calc);
-    LoadFunctionKeys(file, calc);
+    return LoadFunctionKeys(file, calc);
 }
 
 }  // namespace qc

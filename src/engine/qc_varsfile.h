@@ -4,6 +4,9 @@
 // only the function keys of that section.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/qc_vars.h"
 #include "ui/w_inifil.h"
 
@@ -21,15 +24,17 @@ void SaveCalculator(IniFile& file, const CalcState& calc);
 // not load (no ":", an output variable that is not t or a letter, a text too
 // long for a line) stays empty; a variable whose value is absent or not
 // finite stays undefined; a user function whose name is refused or whose
-// body does not compile stays undefined. Functions may call functions of
+// body does not compile (or would close a ring of calls) stays undefined,
+// and its message is among those returned. Functions may call functions of
 // later slots. Never raises Error.
-void LoadCalculator(const IniFile& file, CalcState& calc);
+std::vector<std::string> LoadCalculator(const IniFile& file, CalcState& calc);
 
 // The function keys alone ("F1".."F12" and their "D" descriptions), as in a
 // user-function file: saving erases the section first; loading replaces all
 // twelve functions (one without key becomes undefined) and leaves lines and
-// variables alone. Loading never raises Error.
+// variables alone. Loading never raises Error; it gives the messages of the
+// functions that did not load.
 void SaveUserFunctions(IniFile& file, const CalcState& calc);
-void LoadUserFunctions(const IniFile& file, CalcState& calc);
+std::vector<std::string> LoadUserFunctions(const IniFile& file, CalcState& calc);
 
 }  // namespace qc

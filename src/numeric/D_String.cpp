@@ -50,4 +50,13 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+std::string JoinMessages(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const std::string& message : messages) {
+        if (!text.empty()) text += '|';
+        text += message;
+    }
+    return text;
+}
+
 }  // namespace qc

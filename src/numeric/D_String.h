@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qc {
 
@@ -41,5 +42,7 @@ std::string TrimSpaces(const std::string& text);
 bool IsBlank(char c);
 // Removes spaces and tabs from both ends.
 std::string TrimBlanks(const std::string& text);
+// Messages as one text for a message window, which shows "|" as a line break.
+std::string JoinMessages(const std::vector<std::string>& messages);
 
 }  // namespace qc

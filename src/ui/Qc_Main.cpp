@@ -24,6 +24,7 @@
 #include "engine/qc_varsfile.h"
 #include "graphics/qc_input_qt.h"
 #include "numeric/D_Format.h"
+#include "numeric/D_String.h"
 #include "refdata/Qc_uconv_qt.h"
 #include "refdata/ReferenceFiles.h"
 #include "ui/D_Alert.h"
@@ -1184,7 +1185,8 @@ void TCalPanel::LoadFunctionsCommand() {
     }
     try {
         RequireReadable(path);
-        LoadUserFunctions(IniFile(path), work_.calc);
+        const std::vector<std::string> problems = LoadUserFunctions(IniFile(path), work_.calc);
+        if (!problems.empty()) windows_.Errors().Show_Text(JoinMessages(problems));
     } catch (const std::exception& e) {
         windows_.Errors().Show_Text(e.what());
     }

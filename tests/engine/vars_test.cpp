@@ -245,16 +245,31 @@ TEST_F(Calculator, CallsNestingAndUsage) {
     EXPECT_EQ(ArgClass(tk::kUserFirst), 0);
 }
 
-TEST_F(Calculator, RecursionIsRefusedAtBinding) {
+TEST_F(Calculator, RingsOfCallsAreRefusedAtDefinition) {
+    const auto refusal = [this](int slot, const std::string& name, const std::string& text) {
+        try {
+            Define(slot, name, text);
+        } catch (const Token_Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
     Define(1, "fa", "t+1");
     Define(2, "fb",
            "fa(t)\xD7"
            "2");
-    Define(1, "fa", "fb(t)+1");
-    EXPECT_EQ(Run("fa(1)").error, "Illegal user function nesting in \"fa\"");
-    EXPECT_EQ(Run("fb(1)").error, "Illegal user function nesting in \"fb\"");
-    Define(3, "fself", "fself(t)");
-    EXPECT_EQ(Run("fself(1)").error, "Illegal user function nesting in \"fself\"");
+    Define(3, "fc", "fb(t)-1");
+    EXPECT_EQ(refusal(1, "fa", "fb(t)+1"), "Illegal user function nesting in \"fa\"");
+    EXPECT_EQ(refusal(1, "fa", "t+fc(t^2)"), "Illegal user function nesting in \"fa\"");
+    EXPECT_EQ(refusal(4, "fself", "fself(t)"), "Illegal user function nesting in \"fself\"");
+    // The refused definitions changed nothing.
+    EXPECT_EQ(Run("fa(1)").value, 2);
+    EXPECT_EQ(Run("fc(1)").value, 3);
+    EXPECT_EQ(calc_->UserFunction(4).kind, 0);
+    // Calling a function twice, or two that call the same one, is no ring.
+    EXPECT_EQ(refusal(5, "fd", "fb(t)+fc(t)+fa(fa(t))"), "accepted");
+    for (const int slot : {5, 3, 2, 1})
+        calc_->KillUserFunction(slot);
 
     calc_->NameUserFunction(4, "fu", "");
     EXPECT_EQ(Run("fu(1)").error, "Undefined user function \"fu\"");

@@ -567,15 +567,29 @@ TEST_F(StatusFiles, UserFunctionFilesReplaceAllTwelveFunctions) {
     SaveUserFunctions(file, work_.calc);
     EXPECT_EQ(file.Sections(), std::vector<std::string>{"Calculator"});
 
-    // Functions calling each other in a ring are cleared too.
-    Define(1, "fa", "one", "fb(t)");
+    Define(1, "fa", "one", "t-1");
     Define(4, "fz", "", "t");
     SetLine(1, tk::kVarA, "fa(1)");
-    LoadUserFunctions(file, work_.calc);
+    EXPECT_TRUE(LoadUserFunctions(file, work_.calc).empty());
     EXPECT_TRUE(work_.calc.UserFunction(4).name.empty());
     EXPECT_EQ(work_.calc.UserFunction(1).description, "one");
     EXPECT_EQ(Evaluate("fb(3)"), 8);
     EXPECT_EQ(work_.calc.Line(1).EvaluateLine(0, work_.calc.Env()), 2);
+}
+
+TEST_F(StatusFiles, FunctionsCallingEachOtherInARingAreRefusedAndTheRestLoads) {
+    IniFile file;
+    file.WriteString("Calculator", "F1", "fa:fb(t)+1");
+    file.WriteString("Calculator", "F2", "fb:2*fc(t)");
+    file.WriteString("Calculator", "F3", "fc:fa(t)");
+    file.WriteString("Calculator", "F5", "fe:t^2");
+    const std::vector<std::string> problems = LoadUserFunctions(file, work_.calc);
+    EXPECT_EQ(problems, std::vector<std::string>{"Illegal user function nesting in \"fc\""});
+    EXPECT_EQ(Evaluate("fe(3)"), 9);
+    EXPECT_EQ(work_.calc.UserFunction(3).kind, 0);
+    EXPECT_THROW(Evaluate("fa(1)"), Error);
+    // The ring cannot come back through a status file either.
+    EXPECT_EQ(LoadCalculator(file, work_.calc), problems);
 }
 
 }  // namespace
