@@ -313,12 +313,9 @@ void Goodness(CliSession& session, DataState& state, const std::string& argument
     session.SetCurrentLine(nullptr);
 
     TerminalPrompts prompts(session, state, {});
-    const GoodnessContext context{[](Real t) { return slot::Ft(t); },
-                                  work.data,
-                                  work.statVars,
-                                  state.histogram,
-                                  prompts,
-                                  Poll{}};
+    const GoodnessContext context{
+        [](Real t) { return slot::Ft(t); }, work.data, work.statVars, state.histogram, prompts,
+        session.ComputationPoll()};
     const ComputationBracket bracket;
     if (!fit) {
         GoodnessResult result;

@@ -114,7 +114,7 @@ void RunLineCommand(CliSession& session, NumericState& state, LineCommand comman
     const Arguments parsed = SplitArguments(arguments, limitCount, usage);
     const RangeValues range = EvaluateRange(session, state, parsed.words);
     Expression& line = session.LoadCurrentLine(Utf8ToEngine(parsed.rest));
-    (state.commands.*command)(line, range, {});
+    (state.commands.*command)(line, range, session.ComputationPoll());
     PrintResult(session);
 }
 
@@ -122,7 +122,7 @@ void RunExtremum(CliSession& session, NumericState& state, ExtremumKind kind,
                  const std::string& arguments, const std::string& usage) {
     if (arguments.empty()) throw UsageError("Usage: " + usage);
     Expression& line = session.LoadCurrentLine(Utf8ToEngine(arguments));
-    state.commands.Extremum(line, kind);
+    state.commands.Extremum(line, kind, ExtremumHooks{session.ComputationPoll(), {}, {}});
     PrintResult(session);
 }
 
@@ -131,7 +131,7 @@ void RunNonLinear(CliSession& session, NumericState& state, const std::string& a
     if (arguments.empty()) throw UsageError("Usage: " + usage);
     const std::vector<Expression*> lines =
         LoadSystem(session, state, SplitSystem(arguments, usage));
-    state.commands.NonLinear(lines);
+    state.commands.NonLinear(lines, session.ComputationPoll());
     PrintResult(session);
 }
 
@@ -145,7 +145,7 @@ void RunOde(CliSession& session, NumericState& state, const std::string& argumen
     std::vector<OdeEquation> equations;
     for (std::size_t i = 0; i < lines.size(); ++i)
         equations.push_back({lines[i], tk::kV1 + static_cast<int>(i)});
-    state.commands.Ode(equations, range);
+    state.commands.Ode(equations, range, {}, session.ComputationPoll());
     PrintResult(session);
 }
 

@@ -110,10 +110,12 @@ class PictureTarget : public GraphTarget {
   public:
     using Evaluator = LimitsBoxModel::Evaluator;
 
-    PictureTarget(Evaluator evaluate, std::deque<std::vector<std::string>> typedLimits)
+    PictureTarget(Evaluator evaluate, std::deque<std::vector<std::string>> typedLimits,
+                  qc::Poll poll)
         : picture_(kPictureWidth, kPictureHeight),
           evaluate_(std::move(evaluate)),
-          typedLimits_(std::move(typedLimits)) {}
+          typedLimits_(std::move(typedLimits)),
+          poll_(std::move(poll)) {}
 
     const PngPicture& Png() const { return picture_; }
 
@@ -146,13 +148,16 @@ class PictureTarget : public GraphTarget {
     Answer Ask(const std::string&, bool) override { return Answer::Yes; }
     void BeginComputation() override {}
     void EndComputation() override {}
-    void Poll() override {}
+    void Poll() override {
+        if (poll_) poll_();
+    }
     void PlaySound(PanelSound) override {}
 
   private:
     PngPicture picture_;
     Evaluator evaluate_;
     std::deque<std::vector<std::string>> typedLimits_;
+    qc::Poll poll_;
     bool shown_ = false;
 };
 
@@ -283,7 +288,7 @@ void PlotDirectives::Render(const std::string& path, Limits typedLimits,
     plot.Options() = graph.options;
     plot.SetColorCounter(graph.color);
     PictureTarget target([this](const std::string& text) { return EvaluateLimit(text); },
-                         std::move(typedLimits));
+                         std::move(typedLimits), session_.ComputationPoll());
     PlotCommands commands(plot, target, Work().calc);
     try {
         draw(commands);

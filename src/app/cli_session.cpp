@@ -6,6 +6,11 @@
 #include "numeric/D_String.h"
 
 namespace qc {
+namespace {
+
+constexpr const char* kInterrupted = "Interrupted";
+
+}  // namespace
 
 CliSession::CliSession(std::ostream& out) : out_(out) {
     AddDirective("help", ":help", "this list", [this](const std::string&) { out_ << HelpText(); });
@@ -43,6 +48,9 @@ std::string CliSession::HelpText() const {
                                         : "\n" + std::string(kColumn, ' ');
         text += usage + entry.description + "\n";
     }
+    text +=
+        "Ctrl+C abandons a running computation; a second Ctrl+C, SIGTERM or SIGHUP\n"
+        "saves the --status file and ends the program.\n";
     return text;
 }
 
@@ -65,6 +73,8 @@ bool CliSession::HandleLine(std::string_view utf8Line) {
         const bool tokenizing =
             lastLine_ != nullptr && lastLine_->GetState() == Expression::State::Edited;
         PrintError(e.what(), tokenizing ? lastLine_ : nullptr);
+    } catch (const Abort&) {
+        PrintError(kInterrupted, nullptr);
     }
     return false;
 }

@@ -48,6 +48,11 @@ class CliSession {
     void SetLineHandler(LineHandler handler) { lineHandler_ = std::move(handler); }
     void ClearLineHandler() { lineHandler_ = nullptr; }
 
+    // Called between the steps of long computations; it may raise Abort,
+    // which abandons the computation: the line fails with "Interrupted".
+    void SetPoll(Poll poll) { poll_ = std::move(poll); }
+    const Poll& ComputationPoll() const { return poll_; }
+
     Workspace& Work() { return work_; }
     std::ostream& Out() { return out_; }
     // Prints engine text as one UTF-8 line.
@@ -78,6 +83,7 @@ class CliSession {
     std::map<std::string, DirectiveEntry> directives_;
     LineHandler lineHandler_;
     const Expression* lastLine_ = nullptr;
+    Poll poll_;
 };
 
 // Directive groups.

@@ -6,15 +6,20 @@
 //                                  empty) and save the state to it at the end
 //
 // Each input line answers with one output line (an error adds the line with
-// a caret under the fault). Exit status: 0 all lines succeeded, 1 some line
-// failed, 2 usage error.
+// a caret under the fault). Ctrl+C abandons the computation that runs and
+// goes on with the next line; SIGTERM, SIGHUP or a second Ctrl+C ends the
+// program, having saved the status file. Exit status: 0 all lines
+// succeeded, 1 some line failed, 2 usage error, 128 + the signal's number
+// when a signal ended it.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/cli_interrupt.h"
 #include "app/cli_session.h"
 #include "engine/Qc_library.h"
 #include "engine/Qc_token.h"
@@ -80,27 +85,53 @@ int main(int argc, char** argv) {
     qc::InitTokenTable();
     qc::RegisterLibraryFunctions();
     qc::CliSession session(std::cout);
+    qc::cli::InstallInterruptHandlers();
+    session.SetPoll(qc::cli::PollInterrupt);
 
     bool allSucceeded = true;
-    if (statusExists) allSucceeded &= session.HandleLine(":load " + statusFile);
+    const auto handle = [&](const std::string& line) {
+        qc::cli::ForgetInterrupt();
+        allSucceeded &= session.HandleLine(line);
+        std::cout << std::flush;
+    };
+    if (statusExists) handle(":load " + statusFile);
     const auto finish = [&] {
-        if (!statusFile.empty()) allSucceeded &= session.HandleLine(":save " + statusFile);
+        const int signal = qc::cli::TerminationSignal();
+        if (!statusFile.empty()) {
+            // Saving is not interrupted by the signal that asked for it.
+            qc::cli::ForgetInterrupt();
+            session.SetPoll({});
+            allSucceeded &= session.HandleLine(":save " + statusFile);
+        }
+        if (signal != 0) return 128 + signal;
         return allSucceeded ? kAllSucceeded : kSomeFailed;
     };
 
     if (fromArguments) {
-        for (const std::string& line : lines)
-            allSucceeded &= session.HandleLine(line);
+        for (const std::string& line : lines) {
+            if (qc::cli::TerminationSignal() != 0) break;
+            handle(line);
+        }
         return finish();
     }
 
     const bool interactive = isatty(STDIN_FILENO) != 0;
     if (interactive) std::cout << "Quanticore terminal calculator. Type :help for help.\n";
     for (std::string line;;) {
+        if (qc::cli::TerminationSignal() != 0) break;
         if (interactive) std::cout << "> " << std::flush;
-        if (!std::getline(std::cin, line)) break;
-        allSucceeded &= session.HandleLine(line);
-        std::cout << std::flush;
+        if (!std::getline(std::cin, line)) {
+            // A signal at the prompt breaks the read: a Ctrl+C drops what
+            // was typed, anything else ends the session.
+            const bool readInterrupted = std::ferror(stdin) != 0 && std::feof(stdin) == 0;
+            if (!readInterrupted || qc::cli::TerminationSignal() != 0) break;
+            std::cin.clear();
+            std::clearerr(stdin);
+            qc::cli::ForgetInterrupt();
+            if (interactive) std::cout << "\n";
+            continue;
+        }
+        handle(line);
     }
     if (interactive) std::cout << "\n";
     return finish();

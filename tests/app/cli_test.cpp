@@ -56,6 +56,15 @@ TEST(Cli, StateCarriesFromLineToLine) {
     EXPECT_EQ(result.status, 1);
 }
 
+TEST(Cli, UserFunctionsCallingEachOtherInARingAreRefused) {
+    const CliResult result =
+        RunCli({":def fa t*2", ":def fb fa(t)+1", ":def fa fb(t)+1", "fa(3)", "fb(3)"});
+    EXPECT_EQ(result.output,
+              "error: Illegal user function nesting in \"fa\"\n"
+              "6\n7\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 TEST(Cli, ListsDefinedVariables) {
     const CliResult result = RunCli({"A:2", "Z:3", ":vars"});
     EXPECT_EQ(result.output, "A = 2\nZ = 3\nt = 3\nA = 2\nZ = 3\n");
