@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Start-up benchmark of the desktop calculator: the time from exec to its
+# main window being mapped on the X display, and its resident memory at that
+# moment, against a bare Qt 6 program that only shows an empty main window
+# (the floor). Three programs run in interleaved rounds: the floor, the
+# calculator starting fresh (no settings, no status file) and the calculator
+# starting with a status file that holds lines, variables, user functions
+# and data points. Prints the medians and the ratios to the floor.
+#
+#   bench/startup.sh [ROUNDS]     (default 21; runs under xvfb-run when no
+#                                  display is set)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${QC_BUILD_DIR:-$root/build}"
+rounds="${1:-21}"
+
+if [[ -z "${DISPLAY:-}" ]]; then
+    "$root/scripts/install-deps.sh"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build_dir" -G Ninja >/dev/null
+cmake --build "$build_dir" --target quanticore quanticore-cli map_timer startup_floor >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+timer="$build_dir/bench/startup/map_timer"
+floor="$build_dir/bench/startup/startup_floor"
+
+# Each calculator runs from a folder of its own, which it takes as its
+# program folder (settings and data beside it), with the sounds and help.
+program_folder() {
+    local folder="$work/$1"
+    mkdir -p "$folder"
+    cp "$build_dir/src/app/quanticore" "$folder/"
+    cp -r "$build_dir/src/app/wav" "$build_dir/src/app/help" "$folder/" 2>/dev/null || true
+    cp "$build_dir/src/app/"quanticore-*.ini "$folder/" 2>/dev/null || true
+    echo "$folder"
+}
+fresh="$(program_folder fresh)"
+session="$(program_folder session)"
+mkdir -p "$session/data"
+points=()
+for i in $(seq 1 2000); do points+=(-e ":data add $i $((i * i % 97))"); done
+"$build_dir/src/app/quanticore-cli" --status "$session/data/quorix.qnc" \
+    -e ':data mode xy' "${points[@]}" \
+    -e 'A:2' -e 'B:sqr 2' -e 'C:A*B+1' -e ':def fa t²+1' -e ':def fb fa(t)*sin t' \
+    -e 'Q:fb(A)' -e ':format fixed 6' >/dev/null
+
+# A home of their own, warmed by one untimed start of each program.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+run() {  # NAME TITLE PROGRAM: appends "ms kib" to NAME's file
+    local name="$1" title="$2" program="$3"
+    if [[ "$name" == fresh ]]; then
+        rm -rf "$fresh/data" "$fresh/quanticore.ini"
+    fi
+    "$timer" "$title" "$program" >>"$work/$name.times" || echo "no window: $name" >&2
+}
+for name in floor fresh session; do : >"$work/$name.times"; done
+run floor "Startup floor" "$floor"
+run fresh "Quanticore" "$fresh/quanticore"
+run session "Quanticore" "$session/quanticore"
+for name in floor fresh session; do : >"$work/$name.times"; done
+for ((r = 0; r < rounds; r++)); do
+    run floor "Startup floor" "$floor"
+    run fresh "Quanticore" "$fresh/quanticore"
+    run session "Quanticore" "$session/quanticore"
+done
+
+median() {  # COLUMN FILE
+    cut -d' ' -f"$1" "$2" | sort -n | awk '{v[NR] = $1} END {
+        if (NR == 0) { print "nan"; exit }
+        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+floor_ms="$(median 1 "$work/floor.times")"
+floor_kib="$(median 2 "$work/floor.times")"
+printf '%-22s %10s %10s %9s %9s\n' program "map ms" "RSS MiB" "× time" "× memory"
+for name in floor fresh session; do
+    ms="$(median 1 "$work/$name.times")"
+    kib="$(median 2 "$work/$name.times")"
+    label="$name"
+    [[ "$name" == fresh ]] && label="calculator, fresh"
+    [[ "$name" == session ]] && label="calculator, status"
+    [[ "$name" == floor ]] && label="bare Qt window"
+    awk -v l="$label" -v ms="$ms" -v kib="$kib" -v fms="$floor_ms" -v fkib="$floor_kib" \
+        'BEGIN { printf "%-22s %10.1f %10.1f %9.2f %9.2f\n", l, ms, kib / 1024, ms / fms, kib / fkib }'
+done
+echo "(medians of $rounds interleaved rounds)"
