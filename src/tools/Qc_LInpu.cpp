@@ -57,7 +57,7 @@ void TLinInp::Build() {
     xGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     xGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     xGrid->viewport()->installEventFilter(this);
-    rows->addWidget(xGrid);
+    rows->addWidget(xGrid, 0, Qt::AlignHCenter);
     connect(xGrid, &QTableWidget::cellPressed, this, &TLinInp::CellClicked);
 
     // The cell being edited: an edit laid over the grid's current cell.

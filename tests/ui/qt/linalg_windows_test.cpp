@@ -316,5 +316,41 @@ TEST_F(LinAlgWindows, FramelessWindowHasItsDragBarAndF1AsksForHelp) {
     EXPECT_EQ(help.at(0).at(0).toString(), "Linear_Algebra");
 }
 
+// Pictures of both windows at sizes 3 and 16, from the screen of a virtual
+// display (as window_pictures_test.cpp describes):
+//
+//   QC_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb
+//       xvfb-run -a -s "-screen 0 1600x1000x24" build/tests/test_ui_qt
+//       --gtest_filter='LinAlgWindows.Pictures'
+TEST_F(LinAlgWindows, Pictures) {
+    const QString folder = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "QC_SCREENSHOT_DIR is not set";
+    QDir().mkpath(folder);
+    panel->move(24, 24);
+    panel->Work().positions.linAlg = {panel->frameGeometry().right() + 16, 24};
+    for (const int n : {3, 16}) {
+        Objects().SetSize(n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                A()(i, j) = i == j ? Real{2} : Real{1} / (i + j);
+        Page().OpenOperations();
+        Keys(QStringLiteral("a/u"));
+        QApplication::setActiveWindow(&Ops());
+        QTest::qWait(400);
+        EXPECT_TRUE(SaveScreenArea(Ops().frameGeometry(), Ops(), folder,
+                                   QStringLiteral("linalg-operations-%1").arg(n)));
+        Page().OpenEditor(1);
+        Editor().move(Ops().frameGeometry().left(), Ops().frameGeometry().bottom() + 16);
+        QTest::qWait(400);
+        EXPECT_TRUE(SaveScreenArea(Editor().frameGeometry(), Editor(), folder,
+                                   QStringLiteral("linalg-editor-%1").arg(n)));
+        EXPECT_TRUE(SaveScreenArea(
+            panel->frameGeometry().united(Ops().frameGeometry()).united(Editor().frameGeometry()),
+            *panel, folder, QStringLiteral("linalg-%1").arg(n)));
+        Editor().ConfirmAndClose();
+        Keys(QStringLiteral("\x1b"));
+    }
+}
+
 }  // namespace
 }  // namespace qc::test
