@@ -124,8 +124,9 @@ bool TLinInp::Try(Command command) {
 
 void TLinInp::Edit(int object) {
     model_.Open(object);
-    Refresh();
     show();
+    // Laid out now, the edit goes over its cell.
+    Refresh();
     raise();
     activateWindow();
     xCell->setFocus();

@@ -2,6 +2,7 @@
 // window composing and computing operation lines, its menus and files, the
 // matrix and vector editor, and how the page, the Extras menu, status files
 // and "Clear all" reach them.
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +279,18 @@ TEST_F(LinAlgWindows, EditorShowsFiveColumnsAndKeepsItsFormat) {
     for (int k = 0; k < 6; ++k)
         Editor().RightButton()->click();
     EXPECT_EQ(shown(), (QList<int>{3, 4, 5, 6, 7}));
+
+    // A right click shows the element in full.
+    Objects().GetMatrix(LinAlgObjects::kB)(1, 4) = Real{2} / 3;
+    Editor().Refresh();
+    const QRect cell = grid.visualItemRect(grid.item(0, 3));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                            grid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.viewport(), &click);
+    ASSERT_NE(Editor().Menu(), nullptr);
+    ASSERT_EQ(Editor().Menu()->actions().size(), 1);
+    EXPECT_EQ(Editor().Menu()->actions().front()->text(), "0.6666666666666667");
+    Editor().Menu()->close();
 
     Editor().FormatButton()->click();
     QMenu* formats = OpenMenu();
