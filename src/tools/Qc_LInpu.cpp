@@ -281,7 +281,7 @@ void TLinInp::closeEvent(QCloseEvent* event) {
 
 bool TLinInp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == xCell && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* key = static_cast<QKeyEvent*>(event);
         const int row = model_.CurrentRow();
         const int column = model_.CurrentColumn();
         const auto go = [this](int r, int c) {
@@ -301,7 +301,7 @@ bool TLinInp::eventFilter(QObject* watched, QEvent* event) {
                 return go(row, column - 1);
             case Qt::Key_Escape:
             case Qt::Key_F1:
-                keyPressEvent(const_cast<QKeyEvent*>(key));
+                keyPressEvent(key);
                 return true;
             default:
                 break;

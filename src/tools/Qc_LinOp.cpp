@@ -69,10 +69,6 @@ std::optional<LinOpKey> KeyOf(int key) {
     }
 }
 
-QString Caption(const std::string& engineText) {
-    return EngineToDisplay(engineText);
-}
-
 }  // namespace
 
 TLinOps::TLinOps(LinOpModel& model, MessageWindows& windows, QWidget* parent)
@@ -159,7 +155,7 @@ void TLinOps::Build() {
     grid->setColumnMinimumWidth(4, 8);
     for (const auto& o : operators) {
         const std::string caption = o.caption != nullptr ? o.caption : LinOpSign(o.op);
-        QPushButton* button = AddButton(Caption(caption), tr(o.hint));
+        QPushButton* button = AddButton(EngineToDisplay(caption), QString::fromLatin1(o.hint));
         xOperators[static_cast<int>(o.op)] = button;
         grid->addWidget(button, o.row, 5 + o.column);
         connect(button, &QPushButton::clicked, this, [this, op = o.op] {
@@ -219,7 +215,7 @@ void TLinOps::Build() {
 }
 
 void TLinOps::Refresh() {
-    xLine->setText(Caption(model_.LineText()));
+    xLine->setText(EngineToDisplay(model_.LineText()));
     QPalette palette = xLine->palette();
     palette.setColor(QPalette::Window, model_.Flashing() ? kGreen : kYellow);
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -232,7 +228,7 @@ void TLinOps::Refresh() {
     xClear->setEnabled(model_.ClearEnabled());
     xBackspace->setEnabled(model_.BackspaceEnabled());
     xEquals->setEnabled(model_.EqualsEnabled());
-    xSize->setText(Caption(model_.SizeCaption()));
+    xSize->setText(EngineToDisplay(model_.SizeCaption()));
 }
 
 void TLinOps::SetFramed(bool framed) {

@@ -84,8 +84,9 @@ void TLinPage::StateReplaced() {
 void TLinPage::PlaceOperationsWindow() {
     const WindowPosition place = panel_.Work().positions.linAlg;
     if (place == WindowPosition{}) {
-        // Never placed: beside the calculator.
-        CenterOver(*opsWindow_, &panel_);
+        // Never placed: beside the calculator, where it hides nothing.
+        const QRect calculator = panel_.frameGeometry();
+        opsWindow_->move(calculator.right() + 8, calculator.top());
     } else {
         opsWindow_->move(place.x, place.y);
     }
