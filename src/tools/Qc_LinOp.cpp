@@ -418,6 +418,13 @@ void TLinOps::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Refresh();
 }
 
+void TLinOps::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    // Before a click, in case the variables changed while the calculator
+    // had the focus.
+    Refresh();
+}
+
 void TLinOps::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (isVisible()) emit moved(pos());

@@ -4,6 +4,7 @@
 // and "Clear all" reach them.
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -116,6 +117,17 @@ TEST_F(LinAlgWindows, DeterminantOfTheIdentityGoesToAVariable) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Ops().Line()->palette().color(QPalette::Window) == QColor(255, 255, 0); },
         3000));
+
+    // A variable given a value in the calculator can be chosen as soon as
+    // the mouse comes back to the window.
+    Keys(QStringLiteral("\x1b"));
+    panel->Work().vars.ClearAll();
+    Ops().Refresh();
+    EXPECT_FALSE(Ops().VariablesButton()->isEnabled());
+    panel->Work().vars.Set(tk::kVarA + 2, 5);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&Ops(), &enter);
+    EXPECT_TRUE(Ops().VariablesButton()->isEnabled());
 }
 
 TEST_F(LinAlgWindows, ErrorsLeaveTheTargetUnchanged) {
