@@ -318,8 +318,10 @@ TEST_F(LinAlgWindows, ClearAllAndStatusFilesResetTheTool) {
     Page().OpenOperations();
     Keys(QStringLiteral("a+b"));
     Objects().GetVector(LinAlgObjects::kW)(1) = 4;
+    Ops().move(100, 150);
     const std::string status = PathOf("state.qnc");
     ASSERT_TRUE(panel->SaveStatusFile(status));
+    Ops().move(150, 250);
     panel->ClearAllCommand();
     EXPECT_EQ(LineShown(), "");
     EXPECT_EQ(Objects().GetVector(LinAlgObjects::kW)(1), 0);
@@ -327,6 +329,8 @@ TEST_F(LinAlgWindows, ClearAllAndStatusFilesResetTheTool) {
     ASSERT_TRUE(panel->LoadStatusFile(status));
     EXPECT_EQ(LineShown(), "");
     EXPECT_EQ(Objects().GetVector(LinAlgObjects::kW)(1), 4);
+    // The window goes back to the place the status file keeps.
+    EXPECT_EQ(Ops().pos(), QPoint(100, 150));
 }
 
 TEST_F(LinAlgWindows, FramelessWindowHasItsDragBarAndF1AsksForHelp) {
