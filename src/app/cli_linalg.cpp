@@ -9,6 +9,7 @@
 // target as it was.
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -162,15 +163,24 @@ class LinDirectives {
         const std::size_t count = static_cast<std::size_t>(matrix ? n * n : n);
         if (words.size() != count) {
             throw UsageError(std::string(matrix ? "Matrix " : "Vector ") + LinObjectLetter(object) +
-                             " takes " + std::to_string(count) + " values, row by row");
+                             " takes " + std::to_string(count) +
+                             (matrix ? " values, row by row" : " values"));
         }
         std::vector<Real> values;
         for (const std::string& word : words)
             values.push_back(Evaluate(word));
         session_.SetCurrentLine(nullptr);
-        std::span<Real> elements = matrix ? Objects().GetMatrix(MatrixOf(object)).Elements()
-                                          : Objects().GetVector(VectorOf(object)).Elements();
+        const std::span<Real> elements = Elements(object);
         std::copy(values.begin(), values.end(), elements.begin());
+    }
+
+    // The live elements of object 1..6, a matrix's row by row.
+    std::span<Real> Elements(int object) {
+        if (LinObjectKind(object) == LinKind::kMatrix)
+            return Objects()
+                .GetMatrix(static_cast<LinAlgObjects::MatrixName>(object - 1))
+                .Elements();
+        return Objects().GetVector(static_cast<LinAlgObjects::VectorName>(object - 4)).Elements();
     }
 
     // A value in a scratch line of its own, which an error shows with its
@@ -182,24 +192,23 @@ class LinDirectives {
         return scratch_.EvaluateLine(0, session_.Work().calc.Env());
     }
 
+    // All rows are formatted before the first is printed.
     void Show(const std::string& arguments) {
         const int object = ObjectNamed(arguments);
-        const int n = model_.Size();
-        const bool matrix = LinObjectKind(object) == LinKind::kMatrix;
-        const std::span<const Real> elements =
-            matrix ? std::span<const Real>(Objects().GetMatrix(MatrixOf(object)).Elements())
-                   : std::span<const Real>(Objects().GetVector(VectorOf(object)).Elements());
+        const std::size_t n = static_cast<std::size_t>(model_.Size());
         const Workspace& work = session_.Work();
-        std::string row;
-        for (std::size_t k = 0; k < elements.size(); ++k) {
-            if (!row.empty()) row += ' ';
-            row +=
-                TrimSpaces(ResultValueText(elements[k], work.resultFormat, work.calc.DegreeMode()));
-            if ((k + 1) % static_cast<std::size_t>(n) == 0) {
-                session_.Print(row);
-                row.clear();
+        const std::span<Real> elements = Elements(object);
+        std::vector<std::string> rows;
+        for (std::size_t first = 0; first < elements.size(); first += n) {
+            std::string row;
+            for (const Real x : elements.subspan(first, n)) {
+                if (!row.empty()) row += ' ';
+                row += TrimSpaces(ResultValueText(x, work.resultFormat, work.calc.DegreeMode()));
             }
+            rows.push_back(std::move(row));
         }
+        for (const std::string& line : rows)
+            session_.Print(line);
     }
 
     void Load(const std::string& path) {
@@ -263,13 +272,6 @@ class LinDirectives {
             throw UsageError("\"" + token.text + "\" cannot start an operation line");
         throw UsageError("\"" + token.text + "\" cannot follow \"" + TrimSpaces(model_.LineText()) +
                          "\"");
-    }
-
-    static LinAlgObjects::MatrixName MatrixOf(int object) {
-        return static_cast<LinAlgObjects::MatrixName>(object - 1);
-    }
-    static LinAlgObjects::VectorName VectorOf(int object) {
-        return static_cast<LinAlgObjects::VectorName>(object - 4);
     }
 
     CliSession& session_;

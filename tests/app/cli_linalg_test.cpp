@@ -93,7 +93,7 @@ TEST(CliLinAlg, RefusedLinesChangeNothing) {
          "error: Size must be a whole number from 2 to 16\n3\n"},
         {{":lin set u 5 6 7", ":lin set u 1 2", ":lin set a 1 2 3", ":lin set q 1", ":lin show",
           ":lin show u"},
-         "error: Vector u takes 3 values, row by row\n"
+         "error: Vector u takes 3 values\n"
          "error: Matrix a takes 9 values, row by row\n"
          "error: Objects are the matrices a, b, c and the vectors u, v, w\n"
          "error: Objects are the matrices a, b, c and the vectors u, v, w\n5 6 7\n"},
