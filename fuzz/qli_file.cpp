@@ -1,5 +1,5 @@
 // A linear algebra file as found on disk: it loads, or fails with an Error
-// and every object cleared at the size there was before; what loaded saves,
+// and leaves the objects as they were; what loaded saves,
 // loads back to the same size and elements (a zero of either sign reads as
 // zero: zeros are not written), and saves again to the same bytes.
 #include <cstdint>
@@ -29,14 +29,6 @@ bool SameElements(const Object& a, const Object& b) {
     return true;
 }
 
-template <typename Object>
-bool AllZero(const Object& a) {
-    for (const Real x : a.Elements()) {
-        if (!SameElement(x, 0)) return false;
-    }
-    return true;
-}
-
 bool Same(const LinAlgObjects& a, const LinAlgObjects& b) {
     if (a.Size() != b.Size()) return false;
     for (const auto m : {LinAlgObjects::kA, LinAlgObjects::kB, LinAlgObjects::kC}) {
@@ -44,17 +36,6 @@ bool Same(const LinAlgObjects& a, const LinAlgObjects& b) {
     }
     for (const auto v : {LinAlgObjects::kU, LinAlgObjects::kV, LinAlgObjects::kW}) {
         if (!SameElements(a.GetVector(v), b.GetVector(v))) return false;
-    }
-    return true;
-}
-
-bool ClearedAt(const LinAlgObjects& objects, int size) {
-    if (objects.Size() != size) return false;
-    for (const auto m : {LinAlgObjects::kA, LinAlgObjects::kB, LinAlgObjects::kC}) {
-        if (objects.GetMatrix(m).Size() != size || !AllZero(objects.GetMatrix(m))) return false;
-    }
-    for (const auto v : {LinAlgObjects::kU, LinAlgObjects::kV, LinAlgObjects::kW}) {
-        if (objects.GetVector(v).Length() != size || !AllZero(objects.GetVector(v))) return false;
     }
     return true;
 }
@@ -82,10 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int previousSize = 2 + static_cast<int>(InputHash({data, size}) % 15);
     LinAlgObjects loaded;
     loaded.SetSize(previousSize);
+    loaded.GetVector(LinAlgObjects::kU)(1) = 1;
+    loaded.GetMatrix(LinAlgObjects::kC)(previousSize, previousSize) = -2;
+    const LinAlgObjects before = loaded;
     try {
         LoadLinAlgFile(input, loaded);
     } catch (const Error&) {
-        Require(ClearedAt(loaded, previousSize), "a failed load clears at the previous size");
+        Require(Same(loaded, before), "a failed load keeps the objects");
     }
     Require(loaded.Size() >= 2 && loaded.Size() <= kMaxLinSize, "the size stays within 2..16");
 

@@ -22,6 +22,7 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
     AddPlotDirectives(*this);
     AddStatusDirectives(*this);
     AddDataDirectives(*this);
+    AddLinAlgDirectives(*this);
 }
 
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,

@@ -95,5 +95,6 @@ void AddMathlibDirectives(CliSession& session);
 void AddPlotDirectives(CliSession& session);
 void AddStatusDirectives(CliSession& session);
 void AddDataDirectives(CliSession& session);
+void AddLinAlgDirectives(CliSession& session);
 
 }  // namespace qc

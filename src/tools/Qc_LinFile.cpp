@@ -59,18 +59,13 @@ void SaveLinAlgFile(const std::string& path, const LinAlgObjects& objects,
 }
 
 void LoadLinAlgFile(const std::string& path, LinAlgObjects& objects) {
-    const int previousSize = objects.Size();
-    try {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) throw Error("File does not exist");
-        if (!std::ifstream(path, std::ios::binary)) throw Error("Error reading " + path);
-        IniFile file(path);
-        AbsentModeScope zeroMode(file, AbsentMode::kZero);
-        ReadLinAlgObjects(file, objects);
-    } catch (const Error&) {
-        objects.SetSize(previousSize);
-        throw;
-    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw Error("File does not exist");
+    if (!std::ifstream(path, std::ios::binary)) throw Error("Error reading " + path);
+    IniFile file(path);
+    AbsentModeScope zeroMode(file, AbsentMode::kZero);
+    // Reads into a copy: a file that fails leaves the objects as they were.
+    ReadLinAlgObjects(file, objects);
 }
 
 }  // namespace qc

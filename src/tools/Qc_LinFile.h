@@ -35,8 +35,8 @@ void ReadLinAlgObjects(const IniFile& file, LinAlgObjects& objects);
 void SaveLinAlgFile(const std::string& path, const LinAlgObjects& objects,
                     const WriteFault& fault = {});
 // Loads a ".qli" file (missing elements read as 0). On failure ("File does
-// not exist", an unreadable file or a wrong size) all objects are cleared at
-// the size they had and the error is raised again.
+// not exist", an unreadable file or a wrong size) the error is raised and
+// the objects keep their size and values: a mistyped name loses nothing.
 void LoadLinAlgFile(const std::string& path, LinAlgObjects& objects);
 
 }  // namespace qc

@@ -7,6 +7,7 @@
 
 #include "numeric/D_Error.h"
 #include "numeric/D_String.h"
+#include "tools/Qc_LinFile.h"
 
 namespace qc {
 
@@ -400,6 +401,15 @@ void LinOpModel::SetSize(int n) {
     if (n < kMinSize || n > kMaxSize) return;
     objects_.SetSize(n);
     ClearLine();
+}
+
+void LinOpModel::Load(const std::string& path) {
+    LoadLinAlgFile(path, objects_);
+    ClearLine();
+}
+
+void LinOpModel::Save(const std::string& path) const {
+    SaveLinAlgFile(path, objects_);
 }
 
 LinOpAction LinOpModel::Key(LinOpKey key) {

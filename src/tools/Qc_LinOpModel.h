@@ -145,6 +145,13 @@ class LinOpModel {
     // "Clear all": zeros at the default size and an empty line.
     void Reset() { SetSize(LinAlgObjects::kDefaultSize); }
 
+    // ---- Files --------------------------------------------------------------------
+    // Loads a ".qli" file and clears the line; a failure raises its Error
+    // and keeps the objects.
+    void Load(const std::string& path);
+    // Saves the objects to a ".qli" file; raises Error when it cannot.
+    void Save(const std::string& path) const;
+
     // ---- Keys -----------------------------------------------------------------------
     LinOpAction Key(LinOpKey key);
     // "*", "+", "-", "." (dot product), "/" (linear system), "=" and the

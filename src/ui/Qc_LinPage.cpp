@@ -4,12 +4,15 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "tools/Qc_LInpu.h"
+#include "tools/Qc_LinOp.h"
 #include "ui/Qc_Main.h"
 #include "ui/d_errbox.h"
 #include "ui/qc_computation_qt.h"
 #include "ui/qc_lineedit_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
+#include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
 
 namespace qc {
@@ -24,15 +27,19 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
       panel_(panel),
       windows_(windows),
       model_(panel.Work().linalg, panel.Work().toolVariables),
-      ops_(panel) {
+      editor_(panel.Work().linalg,
+              [&work = panel.Work()](std::string& text, int& cursor) {
+                  return work.EvaluateEntry(text, cursor);
+              }),
+      ops_(panel),
+      opsWindow_(std::make_unique<TLinOps>(model_, windows, &panel)),
+      editorWindow_(std::make_unique<TLinInp>(editor_, windows, &panel)) {
     auto* grid = new QGridLayout(&page);
     grid->setContentsMargins(kSpacing + 1, kSpacing + 1, kSpacing + 1, kSpacing + 1);
     grid->setSpacing(kSpacing);
     grid->addWidget(AddButton(kTagLinSize, QString(), tr("Matrix and vector size")), 0, 0);
-    grid->addWidget(
-        AddButton(kTagLinEdit, tr("Edit"), tr("Edit matrix or vector (not available yet)")), 0, 1);
-    grid->addWidget(AddButton(kTagLinOperations, tr("Operations"),
-                              tr("Linear algebra operations (not available yet)")),
+    grid->addWidget(AddButton(kTagLinEdit, tr("Edit"), tr("Edit matrix or vector")), 0, 1);
+    grid->addWidget(AddButton(kTagLinOperations, tr("Operations"), tr("Linear algebra operations")),
                     1, 0);
     grid->addWidget(
         AddButton(kTagLinEvaluate, tr("Evaluate"), tr("Compute a matrix or vector as f(t1,t2)")), 1,
@@ -40,10 +47,23 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
     // The page is as wide as the statistics page; two wide columns.
     for (int column = 0; column < 2; ++column)
         grid->setColumnStretch(column, 1);
-    Button(kTagLinEdit)->setEnabled(false);
-    Button(kTagLinOperations)->setEnabled(false);
-    Refresh();
+
+    TLinOps& ops = *opsWindow_;
+    connect(&ops, &TLinOps::helpRequested, &panel, &TCalPanel::ShowHelp);
+    connect(&ops, &TLinOps::editRequested, this, &TLinPage::OpenEditor);
+    connect(&ops, &TLinOps::objectsChanged, this, &TLinPage::Refresh);
+    connect(&ops, &TLinOps::moved, this, [this](QPoint place) {
+        panel_.Work().positions.linAlg = {place.x(), place.y()};
+    });
+    connect(&panel, &TCalPanel::settingsChanged, &ops,
+            [&ops](const Settings& settings) { ops.SetFramed(settings.full); });
+    connect(editorWindow_.get(), &TLinInp::helpRequested, &panel, &TCalPanel::ShowHelp);
+    connect(editorWindow_.get(), &TLinInp::formatChanged, this,
+            [this](int format) { panel_.Work().linAlgFormat = format; });
+    StateReplaced();
 }
+
+TLinPage::~TLinPage() = default;
 
 QPushButton* TLinPage::AddButton(int tag, const QString& caption, const QString& hint) {
     return ops_.Add(tag, caption, hint, *this, [this, tag] { Clicked(tag); });
@@ -51,13 +71,54 @@ QPushButton* TLinPage::AddButton(int tag, const QString& caption, const QString&
 
 void TLinPage::Refresh() {
     Button(kTagLinSize)->setText(EngineToDisplay(LinSizeCaption(model_.Size())));
+    opsWindow_->Refresh();
+}
+
+void TLinPage::StateReplaced() {
+    model_.ClearLine();
+    editor_.SetFormat(panel_.Work().linAlgFormat);
+    if (opsWindow_->isVisible()) PlaceOperationsWindow();
+    Refresh();
+}
+
+void TLinPage::PlaceOperationsWindow() {
+    const WindowPosition place = panel_.Work().positions.linAlg;
+    if (place == WindowPosition{}) {
+        // Never placed: beside the calculator, where it hides nothing.
+        const QRect calculator = panel_.frameGeometry();
+        opsWindow_->move(calculator.right() + 8, calculator.top());
+    } else {
+        opsWindow_->move(place.x, place.y);
+    }
+    KeepOnScreen(*opsWindow_);
+}
+
+void TLinPage::OpenOperations() {
+    TLinOps& ops = *opsWindow_;
+    ops.SetFramed(panel_.Settings().full);
+    if (!ops.isVisible()) {
+        PlaceOperationsWindow();
+        windows_.Sounds().Play(Sound::Show);
+    }
+    ops.show();
+    ops.raise();
+    ops.activateWindow();
+    Refresh();
+}
+
+void TLinPage::OpenEditor(int object) {
+    editor_.SetFormat(panel_.Work().linAlgFormat);
+    windows_.Sounds().Play(Sound::Show);
+    editorWindow_->Edit(object);
 }
 
 void TLinPage::Clicked(int tag) {
     panel_.LineEdit()->setFocus();
     panel_.SelectOperationButton(tag);
     if (tag == kTagLinSize) OpenSizeMenu();
-    if (tag == kTagLinEvaluate) OpenEvaluateMenu();
+    if (tag == kTagLinEdit) OpenObjectMenu("pLinEdit", tag, &TLinPage::OpenEditor);
+    if (tag == kTagLinOperations) OpenOperations();
+    if (tag == kTagLinEvaluate) OpenObjectMenu("pLinEval", tag, &TLinPage::Evaluate);
 }
 
 void TLinPage::OpenSizeMenu() {
@@ -79,15 +140,15 @@ void TLinPage::ChooseSize(int size) {
     Refresh();
 }
 
-void TLinPage::OpenEvaluateMenu() {
-    QMenu& menu = ops_.NewMenu("pLinEval");
+void TLinPage::OpenObjectMenu(const char* name, int tag, void (TLinPage::*choose)(int)) {
+    QMenu& menu = ops_.NewMenu(name);
     const std::vector<std::string> items = LinEvalMenu();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int object = kLinFirstObject + static_cast<int>(i);
         connect(menu.addAction(EngineToDisplay(items[i])), &QAction::triggered, this,
-                [this, object] { Evaluate(object); });
+                [this, object, choose] { (this->*choose)(object); });
     }
-    menu.popup(BelowControl(*Button(kTagLinEvaluate)));
+    menu.popup(BelowControl(*Button(tag)));
 }
 
 void TLinPage::Evaluate(int object) {

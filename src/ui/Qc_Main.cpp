@@ -451,7 +451,8 @@ void TCalPanel::BuildMenus() {
     connect(fileMenu_->addAction(tr("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     extrasMenu_ = new QMenu(tr("E&xtras"), this);
-    disabled(extrasMenu_->addAction(tr("&Linear algebra")));
+    connect(extrasMenu_->addAction(tr("&Linear algebra")), &QAction::triggered, this,
+            [this] { linPage_->OpenOperations(); });
     disabled(extrasMenu_->addAction(tr("&Polynomial roots")));
     disabled(extrasMenu_->addAction(tr("&Computer math")));
 
@@ -1109,6 +1110,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
         failure = e.what();
     }
     graphPage_->StateLoaded();
+    linPage_->StateReplaced();
     ShowLoadedState(FileExists(path));
     minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
@@ -1218,6 +1220,7 @@ void TCalPanel::ClearAllCommand() {
         if (windows_.Alerts().Ask(kClearAllQuestion, 2, this) != kAlertYes) return;
     }
     ClearAll(work_, graphPage_);
+    linPage_->StateReplaced();
     SelectOperationButton(0);
     model_.SyncLineOut();
     RefreshAll();

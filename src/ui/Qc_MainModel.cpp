@@ -37,12 +37,15 @@ bool IsOutputVariable(int code) {
 std::string ResultPanelText(const CTVars& vars, int resultVariable, const DisplayFormat& format,
                             bool degreeMode) {
     if (resultVariable == 0) return {};
-    Real x = vars.Get(resultVariable);
-    if (IsAngleFormat(format.mode) && degreeMode) x *= kRadiansPerDegree;
-    std::string text = Format(format, x);
+    std::string text = ResultValueText(vars.Get(resultVariable), format, degreeMode);
     if (resultVariable == tk::kT) return text;
     if (text.empty() || text.front() != '-') text.insert(0, " ");
     return DisplayName(resultVariable) + " =" + text;
+}
+
+std::string ResultValueText(Real x, const DisplayFormat& format, bool degreeMode) {
+    if (IsAngleFormat(format.mode) && degreeMode) x *= kRadiansPerDegree;
+    return Format(format, x);
 }
 
 std::string OutputVariableCaption(int outputVariable) {

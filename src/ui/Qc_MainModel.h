@@ -28,6 +28,8 @@ inline constexpr DisplayFormat kDefaultResultFormat{kDefault, 26, 18};
 // the text starts with "-". Raises the format's "Value too large".
 std::string ResultPanelText(const CTVars& vars, int resultVariable, const DisplayFormat& format,
                             bool degreeMode);
+// A value as the result panel formats it, without the name.
+std::string ResultValueText(Real x, const DisplayFormat& format, bool degreeMode);
 
 // "=" followed by the output variable's name, as the window's xoSet shows it.
 std::string OutputVariableCaption(int outputVariable);

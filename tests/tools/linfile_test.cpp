@@ -101,7 +101,7 @@ TEST_F(LinFile, MissingElementsReadAsZeroAndSizeDefaultsToThree) {
     EXPECT_EQ(loaded.GetVector(LinAlgObjects::kU), Vector::FromArray(std::vector<Real>{1, 0, 0}));
 }
 
-TEST_F(LinFile, LoadErrorsClearObjectsAtThePreviousSize) {
+TEST_F(LinFile, LoadErrorsKeepTheObjects) {
     const struct {
         const char* name;
         const char* text;  // nullptr: no such file
@@ -121,9 +121,7 @@ TEST_F(LinFile, LoadErrorsClearObjectsAtThePreviousSize) {
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.message) << c.name;
         }
-        LinAlgObjects cleared;
-        cleared.SetSize(5);
-        ExpectSameBits(objects, cleared);
+        ExpectSameBits(objects, Sample(5));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -309,6 +310,28 @@ TEST_F(LinOpLine, FlashEndsWithTheTimerOrAChange) {
     ASSERT_TRUE(model_.Flashing());
     Play("<");
     EXPECT_FALSE(model_.Flashing());
+}
+
+TEST_F(LinOpLine, FilesCarryTheObjectsAndALoadStartsANewLine) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "qc_linop_model_files.qli").string();
+    model_.SetSize(4);
+    Vec(LinAlgObjects::kU)(4) = 9;
+    model_.Save(path);
+
+    model_.SetSize(2);
+    Play("a + b");
+    model_.Load(path);
+    EXPECT_TRUE(model_.LineEmpty());
+    EXPECT_EQ(model_.Size(), 4);
+    EXPECT_EQ(Vec(LinAlgObjects::kU)(4), 9);
+
+    // A failed load changes neither the objects nor the line.
+    Play("a + b");
+    std::filesystem::remove(path);
+    EXPECT_THROW(model_.Load(path), Error);
+    EXPECT_EQ(model_.LineText(), "a + b");
+    EXPECT_EQ(Vec(LinAlgObjects::kU)(4), 9);
 }
 
 }  // namespace

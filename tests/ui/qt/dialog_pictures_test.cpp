@@ -31,20 +31,8 @@ class DialogPictures : public WindowTest {
     void Take(QWidget& dialog, const QString& name) {
         QApplication::setActiveWindow(&dialog);
         QTest::qWait(700);  // past the flash
-        const QRect area =
-            panel->frameGeometry().united(dialog.frameGeometry()).adjusted(-12, -12, 12, 12);
-        const qreal ratio = dialog.devicePixelRatioF();
-        const QRect frame(QPointF(QPointF(area.topLeft()) * ratio).toPoint(),
-                          QSizeF(QSizeF(area.size()) * ratio).toSize());
-        const QString crop = QStringLiteral("%1x%2+%3+%4")
-                                 .arg(frame.width())
-                                 .arg(frame.height())
-                                 .arg(std::max(0, frame.x()))
-                                 .arg(std::max(0, frame.y()));
-        const QString file = QDir(folder_).filePath(name + QStringLiteral(".png"));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
-                                    {"-window", "root", "-crop", crop, "+repage", file}),
-                  0);
+        const QRect area = panel->frameGeometry().united(dialog.frameGeometry());
+        EXPECT_TRUE(SaveScreenArea(area, dialog, folder_, name));
     }
 
     QString folder_;

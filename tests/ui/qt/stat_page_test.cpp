@@ -294,8 +294,8 @@ TEST_F(StatPageWindow, FitOfALineWithoutArgumentsIsRefused) {
 TEST_F(StatPageWindow, LinearAlgebraSizeAndEvaluate) {
     QPushButton& size = *Lin().Button(kTagLinSize);
     EXPECT_EQ(size.text(), "Size: 3");
-    EXPECT_FALSE(Lin().Button(kTagLinEdit)->isEnabled());
-    EXPECT_FALSE(Lin().Button(kTagLinOperations)->isEnabled());
+    EXPECT_TRUE(Lin().Button(kTagLinEdit)->isEnabled());
+    EXPECT_TRUE(Lin().Button(kTagLinOperations)->isEnabled());
     EXPECT_EQ(MenuOf(*Lin().Button(kTagLinEvaluate)), (QStringList{"a", "b", "c", "u", "v", "w"}));
 
     SetLine("10" + kTimes + "t1+t2");

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -163,5 +165,24 @@ class WindowTest : public ::testing::Test {
 };
 
 inline const std::string kTimes(1, '\xD7');
+
+// Saves an area of the virtual display (logical pixels of window's screen,
+// with a margin) as folder/name.png with ImageMagick's import; true when it
+// was written.
+inline bool SaveScreenArea(QRect area, const QWidget& window, const QString& folder,
+                           const QString& name) {
+    area.adjust(-12, -12, 12, 12);
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect frame(QPointF(QPointF(area.topLeft()) * ratio).toPoint(),
+                      QSizeF(QSizeF(area.size()) * ratio).toSize());
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(std::max(0, frame.x()))
+                             .arg(std::max(0, frame.y()));
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    return QProcess::execute(QStringLiteral("import"),
+                             {"-window", "root", "-crop", crop, "+repage", file}) == 0;
+}
 
 }  // namespace qc::test

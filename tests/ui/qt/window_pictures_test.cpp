@@ -28,19 +28,7 @@ class WindowPictures : public WindowTest {
     void Take(QWidget& window, const QString& name) {
         window.move(24, 24);
         QTest::qWait(700);  // past the flash
-        const qreal ratio = window.devicePixelRatioF();
-        const QRectF logical = window.frameGeometry().adjusted(-12, -12, 12, 12);
-        const QRect frame(QPointF(logical.topLeft() * ratio).toPoint(),
-                          QSizeF(logical.size() * ratio).toSize());
-        const QString crop = QStringLiteral("%1x%2+%3+%4")
-                                 .arg(frame.width())
-                                 .arg(frame.height())
-                                 .arg(frame.x())
-                                 .arg(frame.y());
-        const QString file = QDir(folder_).filePath(name + QStringLiteral(".png"));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("import"),
-                                    {"-window", "root", "-crop", crop, "+repage", file}),
-                  0);
+        ASSERT_TRUE(SaveScreenArea(window.frameGeometry(), window, folder_, name));
     }
 
     QString folder_;

@@ -1,0 +1,116 @@
+// The "Linear Algebra" window: the operation line over LinOpModel, the
+// object, operator and variable buttons enabled as the model allows, "=" with
+// its target menu, the Size, Edit and File menus, and the keys of the tool.
+// The window shows the model and forwards clicks and keys to it; the
+// calculator reaches it through the page that owns the model.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "tools/Qc_LinOpModel.h"
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace qc {
+
+class MessageWindows;
+
+class TLinOps : public QWidget {
+    Q_OBJECT
+  public:
+    // Asks for a ".qli" file to load or save (title and filter given); nothing
+    // when the user cancels. Tests replace the file dialog this way.
+    using FileAsker = std::function<std::optional<QString>(bool save, const QString& title)>;
+
+    // A window of its own over parent (which it stays above), hidden.
+    TLinOps(LinOpModel& model, MessageWindows& windows, QWidget* parent);
+
+    // Shows the model's line, buttons and size anew.
+    void Refresh();
+    // A frame with a caption, or a frameless body moved by its drag bar.
+    void SetFramed(bool framed);
+    bool Framed() const { return framed_; }
+    void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
+
+    // The File menu's commands.
+    void LoadFile();
+    void SaveFile();
+
+    // Controls, for tests.
+    QLabel* Line() const { return xLine; }
+    QPushButton* ObjectButton(int object) const { return xObjects[object - 1]; }
+    QPushButton* OperatorButton(LinOp op) const { return xOperators[static_cast<int>(op)]; }
+    QPushButton* VariablesButton() const { return xVariables; }
+    QPushButton* EqualsButton() const { return xEquals; }
+    QPushButton* ClearButton() const { return xClear; }
+    QPushButton* BackspaceButton() const { return xBackspace; }
+    QPushButton* SizeButton() const { return xSize; }
+    QPushButton* EditButton() const { return xEdit; }
+    QPushButton* FileButton() const { return xFile; }
+    QFrame* DragBar() const { return xDragBar; }
+    // The popup menu opened last.
+    QMenu* Menu() const { return menu_; }
+
+  signals:
+    void helpRequested(const QString& topic);
+    // The Edit menu chose object 1..6.
+    void editRequested(int object);
+    // The size or the objects changed (a size chosen, a file loaded).
+    void objectsChanged();
+    // The window was moved; the status file keeps its place.
+    void moved(QPoint position);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Build();
+    QPushButton* AddButton(const QString& caption, const QString& hint);
+    QMenu& NewMenu();
+    void Act(LinOpAction action);
+    void OpenVariableMenu(bool asTarget, QWidget& below);
+    void OpenTargetMenu();
+    void OpenSizeMenu();
+    void OpenEditMenu();
+    void OpenFileMenu();
+    void Compute(const LinOperand& target);
+    void EndFlash();
+    std::optional<std::string> AskSavePath();
+
+    LinOpModel& model_;
+    MessageWindows& windows_;
+    FileAsker asker_;
+    bool framed_ = true;
+    QTimer flashTimer_;
+    QMenu* menu_ = nullptr;
+    QPoint dragOffset_;
+
+    QLabel* xLine = nullptr;
+    std::array<QPushButton*, 6> xObjects{};
+    std::array<QPushButton*, kLinOpCount> xOperators{};
+    QPushButton* xVariables = nullptr;
+    QPushButton* xClear = nullptr;
+    QPushButton* xBackspace = nullptr;
+    QPushButton* xEquals = nullptr;
+    QPushButton* xSize = nullptr;
+    QPushButton* xEdit = nullptr;
+    QPushButton* xFile = nullptr;
+    QPushButton* xExit = nullptr;
+    QFrame* xDragBar = nullptr;
+};
+
+}  // namespace qc
