@@ -14,7 +14,7 @@ std::string ColSelModel::Digits(const std::string& text) {
 
 int ColSelModel::ColumnOf(const std::string& text) {
     const std::string digits = Digits(text);
-    if (digits.empty()) throw Error(kMissingValueMessage);
+    if (digits.empty()) throw Error(kMissingColumnMessage);
     // Anything above the reader's last column stays above it.
     int column = 0;
     for (const char c : digits) {

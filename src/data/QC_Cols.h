@@ -10,7 +10,7 @@
 namespace qc {
 
 inline constexpr const char* kColSelHelp = "Reading_data_points_from_disk";
-inline constexpr const char* kMissingValueMessage = "Missing value on input";
+inline constexpr const char* kMissingColumnMessage = "Missing value on input";
 
 class ColSelModel {
   public:
