@@ -574,7 +574,8 @@ bool TDataEdit::GridKey(QKeyEvent* event) {
     if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0) {
         const QString text = event->text();
         if (!text.isEmpty() && text.at(0).isPrint()) {
-            BeginEdit(text, true);
+            // Typing starts a new text; while it goes on it adds to it.
+            BeginEdit(text, !model_->Editing());
             return true;
         }
     }

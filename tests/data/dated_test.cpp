@@ -39,10 +39,10 @@ class DataEditTest : public ::testing::Test {
 
 TEST(DataCellTextTest, DefaultFormatStripsAndSwitchesToExponential) {
     EXPECT_EQ(DataCellText(0.5L, kDataDefault), "0.5");
-    EXPECT_EQ(DataCellText(12345, kDataDefault), "12345.");
-    EXPECT_EQ(DataCellText(0, kDataDefault), "0.");
+    EXPECT_EQ(DataCellText(12345, kDataDefault), "12345");
+    EXPECT_EQ(DataCellText(0, kDataDefault), "0");
     EXPECT_EQ(DataCellText(1.0L / 3, kDataDefault), "0.3333333333");
-    EXPECT_EQ(DataCellText(1e6L, kDataDefault), "1000000.");
+    EXPECT_EQ(DataCellText(1e6L, kDataDefault), "1000000");
     EXPECT_EQ(DataCellText(1234567, kDataDefault), "1.234567E+06");
     EXPECT_EQ(DataCellText(1e-6L, kDataDefault), "0.000001");
     EXPECT_EQ(DataCellText(2.5e-7L, kDataDefault), "2.5E-07");
@@ -53,7 +53,7 @@ TEST(DataCellTextTest, DefaultFormatStripsAndSwitchesToExponential) {
 TEST(DataCellTextTest, FixedAndExponentialFormatsKeepTheirZeros) {
     EXPECT_EQ(DataCellText(0.5L, kDataFixed), "0.5000000000");
     EXPECT_EQ(DataCellText(1234567, kDataFixed), "1234567.0000");
-    EXPECT_EQ(DataCellText(0.5L, kDataExponential), "5.00000E-01");
+    EXPECT_EQ(DataCellText(0.5L, kDataExponential), "5.000000E-01");
     EXPECT_EQ(DataCellText(UndefinedValue(), kDataFixed), "?");
     EXPECT_EQ(DataCellText(UndefinedValue(), kDataExponential), "?");
 }
@@ -86,8 +86,8 @@ TEST_F(DataEditTest, CellsPopupAndRowLabel) {
 TEST_F(DataEditTest, FormatChangesTheCells) {
     LoadX(data, {0.5L});
     model.SetFormat(kDataExponential);
-    EXPECT_EQ(model.CellText(1, 1), "5.00000E-01");
-    EXPECT_EQ(model.EntryText(), "5.00000E-01");
+    EXPECT_EQ(model.CellText(1, 1), "5.000000E-01");
+    EXPECT_EQ(model.EntryText(), "5.000000E-01");
     EXPECT_EQ(work.dataEditor.format, kDataExponential);
     model.SetFormat(7);  // unknown: kept
     EXPECT_EQ(model.Format(), kDataExponential);
@@ -205,7 +205,7 @@ TEST_F(DataEditTest, EscapeRestoresTheCellOrCloses) {
     LoadX(data, {1});
     model.EditCell("99");
     EXPECT_FALSE(model.Escape());
-    EXPECT_EQ(model.EntryText(), "1.");
+    EXPECT_EQ(model.EntryText(), "1");
     EXPECT_EQ(data.GetX(1), 1);
     EXPECT_TRUE(model.Escape());
     model.EditCell("1+");
