@@ -289,7 +289,7 @@ TEST_F(CliData, ListShowsTheEditorsCells) {
 TEST_F(CliData, SetFollowsTheCellRules) {
     ExpectSessions({
         // The entry row appends; "?" is the bad value; expressions are evaluated.
-        {{"A=21", ":data set 1 A*2", ":data set 2 ?", ":data set 1 ?", ":data set 1 7",
+        {{"A:21", ":data set 1 A*2", ":data set 2 ?", ":data set 1 ?", ":data set 1 7",
           ":data list"},
          "A = 21\n1 7\n2 ?\n",
          0},
