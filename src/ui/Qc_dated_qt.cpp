@@ -182,15 +182,26 @@ QVariant DataGridTable::headerData(int section, Qt::Orientation orientation, int
 void DataGridTable::Refresh() {
     const int rows = model_.Rows();
     const int columns = model_.Columns();
-    if (rows != rows_ || columns != columns_) {
+    if (columns != columns_) {
         beginResetModel();
         rows_ = rows;
         columns_ = columns;
         endResetModel();
         return;
     }
+    // Rows come and go at the end: cheaper for the view than a reset.
+    if (rows > rows_) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
     if (rows_ > 0 && columns_ > 0) {
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole});
+        emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
     }
 }
 
@@ -362,6 +373,8 @@ void TDataEdit::BufferChanged() {
     if (refreshing_) return;
     const int columns = table_->columnCount();
     model_->BufferChanged();
+    // A hidden editor catches up when it is shown.
+    if (!isVisible()) return;
     ShowState();
     if (columns != model_->Columns()) FitWidth();
 }
@@ -432,7 +445,7 @@ void TDataEdit::StateLoaded() {
     move(position.x, position.y);
     KeepOnScreen(*this);
     model_->BufferChanged();
-    ShowState();
+    if (isVisible()) ShowState();
 }
 
 void TDataEdit::CaptureState() {
@@ -450,8 +463,9 @@ void TDataEdit::ShowEditor() {
         }
     }
     model_->BufferChanged();
-    ShowState();
     show();
+    ShowState();
+    FitWidth();
     raise();
     activateWindow();
     grid_->setFocus();

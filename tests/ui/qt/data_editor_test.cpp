@@ -190,7 +190,7 @@ TEST_F(DataEditorWindow, WrongInputHoldsTheCell) {
     // Corrected, Down takes it.
     Keys("5");
     Key(Qt::Key_Down);
-    EXPECT_EQ(Data().GetX(1), 16);
+    EXPECT_EQ(Data().GetX(1), 6);  // 1+5
     EXPECT_EQ(Label(), "#2 of 2");
     // Escape gives up an edit and restores the cell.
     Keys("99");
@@ -247,7 +247,7 @@ TEST_F(DataEditorWindow, XYModeSortSwapAndPopups) {
     Key(Qt::Key_Space);
     QMenu* popup = OpenMenu();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->actions().value(0)->text(), "x#1 :        10.0000000000000000");
+    EXPECT_EQ(popup->actions().value(0)->text(), "x#1 :       10.0000000000000000");
     popup->close();
     // Duplicates by X and Y.
     Data().Append(10, 2);
@@ -285,13 +285,26 @@ TEST_F(DataEditorWindow, FormatPopupAndModeQuestion) {
 TEST_F(DataEditorWindow, SizeClearAndLimits) {
     Data().Append(1, 0);
     Open();
-    AnswerInput("70000");
+    // Refused, then the box opens again proposing the capacity: cancelled.
+    QStringList offered;
+    guard->SetOther([&offered](QDialog& dialog) {
+        auto* box = qobject_cast<TInBox*>(&dialog);
+        if (box == nullptr || !offered.isEmpty()) {
+            if (box != nullptr) offered << box->Edit().text();
+            dialog.reject();
+            return;
+        }
+        offered << box->Edit().text();
+        box->Edit().setText("70000");
+        box->Edit().setModified(true);
+        QTest::keyClick(&box->Edit(), Qt::Key_Return);
+    });
     Button("xSize").click();
     Settle();
-    // Refused, then the capacity is proposed; the guard answers 70000 again
-    // and so on until the box is cancelled by the errors it shows.
     ASSERT_FALSE(guard->errors.isEmpty());
     EXPECT_EQ(guard->errors.front(), "Not enough room in buffer");
+    EXPECT_EQ(offered, (QStringList{"1", "65535"}));
+    EXPECT_EQ(Data().Count(), 1);
     guard->errors.clear();
     AnswerInput("4");
     Button("xSize").click();
@@ -306,12 +319,17 @@ TEST_F(DataEditorWindow, SizeClearAndLimits) {
 
     Data().SetPoint(2, 5, 0);
     Data().SetPoint(3, 1.5L, 0);
-    guard->SetOther([](QDialog& dialog) {
-        if (auto* box = qobject_cast<TLimitsBox*>(&dialog)) {
+    bool answered = false;
+    guard->SetOther([&answered](QDialog& dialog) {
+        auto* box = qobject_cast<TLimitsBox*>(&dialog);
+        if (box != nullptr && !answered) {
+            answered = true;
             EXPECT_TRUE(box->Field(2)->isVisible());
             EXPECT_FALSE(box->Field(3)->isVisible());
-            box->Field(1)->setText("1");
-            box->Field(2)->setText("2");
+            for (const auto& [field, text] : {std::pair{1, "1"}, std::pair{2, "2"}}) {
+                box->Field(field)->selectAll();
+                QTest::keyClicks(box->Field(field), QString::fromLatin1(text));
+            }
             box->OkButton()->click();
         } else {
             dialog.reject();

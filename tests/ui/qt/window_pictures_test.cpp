@@ -11,6 +11,7 @@
 #include <QDir>
 #include <cmath>
 #include <QProcess>
+#include <QTableView>
 
 #include "ui/Qc_about.h"
 #include "ui/Qc_dated_qt.h"
