@@ -235,7 +235,7 @@ TDataEdit::TDataEdit(TCalPanel& panel, MessageWindows& windows)
     QHeaderView* rowsHeader = grid_->verticalHeader();
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
     rowsHeader->setDefaultSectionSize(rowHeight);
-    rowsHeader->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + 6);
+    rowsHeader->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 8);
     QHeaderView* columnsHeader = grid_->horizontalHeader();
     columnsHeader->setSectionResizeMode(QHeaderView::Fixed);
     columnsHeader->setDefaultSectionSize(metrics.horizontalAdvance(QString::fromLatin1(kWidestCell)) +
@@ -523,10 +523,20 @@ void TDataEdit::CurrentMoved(const QModelIndex& current) {
 }
 
 void TDataEdit::CellClicked(const QModelIndex& index) {
-    if (!index.isValid() || model_->Editing()) return;
-    if (index.row() + 1 != model_->CurrentRow() || index.column() + 1 != model_->CurrentColumn())
-        return;
-    ShowPopup(index.row() + 1, index.column() + 1, QCursor::pos());
+    if (!index.isValid()) return;
+    const int row = index.row() + 1;
+    const int column = index.column() + 1;
+    const QPoint at = QCursor::pos();
+    // After the move to the cell (queued as well), and only when the cursor
+    // got there: a wrong cell keeps it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, column, at] {
+            if (model_->Editing() || model_->Wrong()) return;
+            if (row != model_->CurrentRow() || column != model_->CurrentColumn()) return;
+            ShowPopup(row, column, at);
+        },
+        Qt::QueuedConnection);
 }
 
 void TDataEdit::ShowPopup(int row, int column, const QPoint& at) {

@@ -249,6 +249,15 @@ TEST_F(DataEditorWindow, XYModeSortSwapAndPopups) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->actions().value(0)->text(), "x#1 :       10.0000000000000000");
     popup->close();
+    // So does a left click on a cell holding a good value.
+    const QRect second = Grid().visualRect(Grid().model()->index(1, 1));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    Settle();
+    popup = OpenMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->actions().value(0)->text(), "y#2 :        3.0000000000000000");
+    popup->close();
+    EXPECT_EQ(Label(), "#2 of 3");
     // Duplicates by X and Y.
     Data().Append(10, 2);
     ChooseFrom("xDupes", "Same X &and Y");

@@ -94,6 +94,7 @@ TEST_F(WindowPictures, DataEditor) {
         data.Resize(data.Count());
         panel->StatPage()->Button(kTagDataEdit)->click();
         TDataEdit& editor = *panel->DataEdit();
+        panel->move(720, 420);  // out of the picture
         editor.Grid()->setCurrentIndex(editor.Grid()->model()->index(3, 0));
         QTest::qWait(50);
         Take(editor, QString::fromLatin1(name));
