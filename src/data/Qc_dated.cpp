@@ -188,8 +188,8 @@ DataEditButtons DataEditModel::Buttons() const {
 void DataEditModel::Delete() {
     LeaveCell();
     if (IsEntryRow(row_)) return;
-    const XYPoint point{buffer_.GetX(row_), buffer_.Mode() == BufMode::XY ? buffer_.GetY(row_)
-                                                                          : UndefinedValue()};
+    const XYPoint point{buffer_.GetX(row_),
+                        buffer_.Mode() == BufMode::XY ? buffer_.GetY(row_) : UndefinedValue()};
     buffer_.Delete(row_);
     deleted_ = point;
     EnterCurrent();

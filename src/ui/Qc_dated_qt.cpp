@@ -238,11 +238,11 @@ TDataEdit::TDataEdit(TCalPanel& panel, MessageWindows& windows)
     rowsHeader->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000000")) + 8);
     QHeaderView* columnsHeader = grid_->horizontalHeader();
     columnsHeader->setSectionResizeMode(QHeaderView::Fixed);
-    columnsHeader->setDefaultSectionSize(metrics.horizontalAdvance(QString::fromLatin1(kWidestCell)) +
-                                         10);
+    columnsHeader->setDefaultSectionSize(
+        metrics.horizontalAdvance(QString::fromLatin1(kWidestCell)) + 10);
     columnsHeader->setHighlightSections(false);
-    grid_->setFixedHeight(columnsHeader->sizeHint().height() +
-                          kDataEditorVisibleRows * rowHeight + 2 * grid_->frameWidth());
+    grid_->setFixedHeight(columnsHeader->sizeHint().height() + kDataEditorVisibleRows * rowHeight +
+                          2 * grid_->frameWidth());
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -311,8 +311,7 @@ TDataEdit::TDataEdit(TCalPanel& panel, MessageWindows& windows)
 
     connect(Button(QStringLiteral("xFile")), &QPushButton::clicked, this, &TDataEdit::FileMenu);
     connect(Button(QStringLiteral("xMode")), &QPushButton::clicked, this, &TDataEdit::ModeCommand);
-    connect(Button(QStringLiteral("xFormat")), &QPushButton::clicked, this,
-            &TDataEdit::FormatMenu);
+    connect(Button(QStringLiteral("xFormat")), &QPushButton::clicked, this, &TDataEdit::FormatMenu);
     connect(Button(QStringLiteral("xExit")), &QPushButton::clicked, this, &QWidget::close);
     connect(Button(QStringLiteral("xDelete")), &QPushButton::clicked, this,
             &TDataEdit::DeleteCommand);
@@ -425,8 +424,7 @@ void TDataEdit::FitWidth() {
                 grid_->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < model_->Columns(); ++column)
         width += grid_->horizontalHeader()->defaultSectionSize();
-    if (grid_->verticalHeader()->width() == 0)
-        width += grid_->verticalHeader()->minimumWidth();
+    if (grid_->verticalHeader()->width() == 0) width += grid_->verticalHeader()->minimumWidth();
     grid_->setFixedWidth(width);
     adjustSize();
 }
@@ -826,9 +824,9 @@ void TDataEdit::LoadCommand() {
         clear = answer == kAlertYes;
     }
     const std::string folder = lastFolder_.empty() ? panel_.DataFolder() : lastFolder_;
-    const std::optional<QString> chosen = panel_.ChooseFile(
-        {false, QString::fromLatin1(kLoadTitle), QString::fromStdString(folder), QString(),
-         QString::fromStdString(model_->LoadFilter()), QString()});
+    const std::optional<QString> chosen =
+        panel_.ChooseFile({false, QString::fromLatin1(kLoadTitle), QString::fromStdString(folder),
+                           QString(), QString::fromStdString(model_->LoadFilter()), QString()});
     if (!chosen || chosen->isEmpty()) return;
     const std::string path = LocalPath(*chosen);
     lastFolder_ = LocalPath(QFileInfo(*chosen).absolutePath());

@@ -270,7 +270,6 @@ TEST_F(CliData, DataDirectiveErrors) {
     });
 }
 
-
 // ---- The data editor's operations --------------------------------------------------------
 
 TEST_F(CliData, ListShowsTheEditorsCells) {
@@ -314,9 +313,7 @@ TEST_F(CliData, SetFollowsTheCellRules) {
 
 TEST_F(CliData, SizeInsertDeleteAndPurge) {
     ExpectSessions({
-        {{":data add 1", ":data add 2", ":data size 4", ":data list"},
-         "1 1\n2 2\n3 ?\n4 ?\n",
-         0},
+        {{":data add 1", ":data add 2", ":data size 4", ":data list"}, "1 1\n2 2\n3 ?\n4 ?\n", 0},
         {{":data add 1", ":data add 2", ":data size 0", ":data list"}, "", 0},
         {{":data size -1"}, "error: Illegal value on input\n", 1},
         {{":data size 65536"}, "error: Not enough room in buffer\n", 1},
@@ -338,8 +335,7 @@ TEST_F(CliData, SizeInsertDeleteAndPurge) {
 
 TEST_F(CliData, SortSwapDupesAndLimits) {
     ExpectSessions({
-        {{":data add 3", ":data add ?", ":data add 1", ":data add 2", ":data sort x",
-          ":data list"},
+        {{":data add 3", ":data add ?", ":data add 1", ":data add 2", ":data sort x", ":data list"},
          "1 1\n2 2\n3 3\n4 ?\n",
          0},
         {{":data add 3", ":data sort y"}, "error: Wrong Data Buffer mode\n", 1},

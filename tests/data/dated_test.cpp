@@ -22,8 +22,7 @@ class DataEditTest : public ::testing::Test {
 
     Workspace work;
     CT_XYBuf& data = work.data;
-    DataEditModel model{data, work.dataEditor,
-                        [this](std::string& text, int& cursor) {
+    DataEditModel model{data, work.dataEditor, [this](std::string& text, int& cursor) {
                             return work.EvaluateEntry(text, cursor);
                         }};
 

@@ -4,14 +4,14 @@
 // section, the busy window and the Reseed dialog.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QScrollBar>
-#include <cstdio>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "graphics/qc_input_qt.h"
@@ -551,10 +551,11 @@ TEST_F(DataEditorWindow, FullBufferOpensScrollsAndSortsQuickly) {
     EXPECT_LT(sortMs, 1000);
     EXPECT_LT(openMs, 1000);
     EXPECT_LT(scrollMs, 2000);
-    std::printf("[ figures  ] 65535 points: open %lld ms, 21 jumps and 50 pages %lld ms, "
-                "sort %lld ms\n",
-                static_cast<long long>(openMs), static_cast<long long>(scrollMs),
-                static_cast<long long>(sortMs));
+    std::printf(
+        "[ figures  ] 65535 points: open %lld ms, 21 jumps and 50 pages %lld ms, "
+        "sort %lld ms\n",
+        static_cast<long long>(openMs), static_cast<long long>(scrollMs),
+        static_cast<long long>(sortMs));
     RecordProperty("sort_ms", static_cast<int>(sortMs));
 }
 

@@ -9,13 +9,13 @@
 //
 // (one command line; QT_SCALE_FACTOR=2 takes them at 200%).
 #include <QDir>
-#include <cmath>
 #include <QProcess>
 #include <QTableView>
+#include <cmath>
 
+#include "ui/Qc_StatPage.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_dated_qt.h"
-#include "ui/Qc_StatPage.h"
 #include "window_fixture.h"
 
 namespace qc::test {
