@@ -276,6 +276,7 @@ TCalPanel::~TCalPanel() {
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
     // The pads and pages go first: they read the workspace and the controls.
+    delete dataEdit_;
     delete graphPage_;
     delete statPage_;
     delete linPage_;
