@@ -15,6 +15,7 @@
 //   - nothing is drawn.
 // Values and limits are numbers or expressions written without blanks ("?"
 // is the bad value); they are evaluated in a scratch line of this group.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@
 
 #include "app/cli_session.h"
 #include "app/text_codec.h"
+#include "data/Qc_dated.h"
 #include "data/d_comput.h"
 #include "data/d_fit.h"
 #include "data/d_interp.h"
@@ -45,7 +47,16 @@ namespace qc {
 namespace {
 
 constexpr const char* kDataUsage =
-    "Usage: :data clear | mode x|xy | load FILE [XCOL [YCOL]] | save FILE | add X [Y]";
+    "Usage: :data clear | mode x|xy | load FILE [XCOL [YCOL]] | save FILE | add X [Y] | size N | "
+    "set I X [Y] | insert I | delete I | purge | sort x|y | swap | dupes x|y|xy | "
+    "limits XMIN XMAX [YMIN YMAX] | list";
+constexpr const char* kSizeUsage = "Usage: :data size N";
+constexpr const char* kSetUsage = "Usage: :data set I X [Y]";
+constexpr const char* kInsertUsage = "Usage: :data insert I";
+constexpr const char* kDeleteUsage = "Usage: :data delete I";
+constexpr const char* kSortUsage = "Usage: :data sort x|y";
+constexpr const char* kDupesUsage = "Usage: :data dupes x|y|xy";
+constexpr const char* kLimitsUsage = "Usage: :data limits XMIN XMAX [YMIN YMAX]";
 constexpr const char* kLoadUsage = "Usage: :data load FILE [XCOL [YCOL]]";
 constexpr const char* kSaveUsage = "Usage: :data save FILE";
 constexpr const char* kRegressUsage = "Usage: :regress N (N = 0..9)";
@@ -98,14 +109,18 @@ std::string PathInMessage(const std::string& path) {
     return "\"" + Utf8ToEngine(path) + "\"";
 }
 
-Real EvaluateValue(CliSession& session, DataState& state, const std::string& utf8Text) {
-    if (utf8Text == "?") return UndefinedValue();
-    const std::string text = Utf8ToEngine(utf8Text);
+// Engine text evaluated in the scratch line; a failure shows the line.
+Real EvaluateEngineText(CliSession& session, DataState& state, const std::string& text) {
     state.scratch.LoadText(text, static_cast<int>(text.size()));
     session.SetCurrentLine(&state.scratch);
     const Real value = state.scratch.EvaluateLine(0, session.Work().calc.Env());
     session.SetCurrentLine(nullptr);
     return value;
+}
+
+Real EvaluateValue(CliSession& session, DataState& state, const std::string& utf8Text) {
+    if (utf8Text == "?") return UndefinedValue();
+    return EvaluateEngineText(session, state, Utf8ToEngine(utf8Text));
 }
 
 // "NAME = value" as the variable pages show it.
@@ -178,9 +193,178 @@ void AddPoint(CliSession& session, DataState& state, const std::string& argument
     data.Append(x, y);
 }
 
+// ---- The data editor's operations ----------------------------------------------------------
+
+// The editor's model over the session's buffer; cells are read in the
+// Default format, as :data list shows them.
+DataEditModel EditorModel(CliSession& session, DataState& state) {
+    return DataEditModel(session.Work().data, session.Work().dataEditor,
+                         [&session, &state](std::string& text, int&) {
+                             return EvaluateEngineText(session, state, text);
+                         });
+}
+
+// A whole number as typed, with an optional sign; nothing for other text.
+std::optional<long long> ParseWhole(const std::string& word) {
+    std::size_t start = 0;
+    bool negative = false;
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
+        negative = word[0] == '-';
+        start = 1;
+    }
+    if (start == word.size()) return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = start; i < word.size(); ++i) {
+        if (!IsDigit(word[i])) return std::nullopt;
+        // Far beyond any count: stays far beyond.
+        value = std::min(value * 10 + (word[i] - '0'), 1000000000LL);
+    }
+    return negative ? -value : value;
+}
+
+// A point index: digits only; the buffer judges the range.
+int ParseIndex(const std::string& word, const char* usage) {
+    const std::optional<long long> value = ParseWhole(word);
+    if (!value || word[0] == '-' || word[0] == '+') throw UsageError(usage);
+    return static_cast<int>(*value);
+}
+
+std::string OneWord(const std::string& rest, const char* usage) {
+    const std::vector<std::string> words = SplitWords(rest);
+    if (words.size() != 1) throw UsageError(usage);
+    return words[0];
+}
+
+void DataSize(CliSession& session, DataState& state, const std::string& rest) {
+    const std::optional<long long> count = ParseWhole(OneWord(rest, kSizeUsage));
+    if (!count) throw UsageError(kSizeUsage);
+    EditorModel(session, state).Resize(*count);
+}
+
+// set I X [Y]: each value by the rules of a cell typed in the editor; both
+// are read before anything is stored, so a failing Y changes nothing.
+void DataSet(CliSession& session, DataState& state, const std::string& rest) {
+    CT_XYBuf& data = session.Work().data;
+    const std::vector<std::string> words = SplitWords(rest);
+    const bool xy = data.Mode() == BufMode::XY;
+    if (words.size() < 2 || words.size() > (xy ? 3u : 2u)) throw UsageError(kSetUsage);
+    const int row = ParseIndex(words[0], kSetUsage);
+    DataEditModel model = EditorModel(session, state);
+    if (row < 1 || row > model.Rows()) throw Error("Illegal Data Buffer index");
+    const bool entryRow = model.IsEntryRow(row);
+    std::optional<Real> values[2];
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const int column = static_cast<int>(k);
+        const std::string shown =
+            entryRow ? std::string()
+                     : DataCellText(column == 1 ? data.GetX(row) : data.GetY(row), kDataDefault);
+        std::string text = Utf8ToEngine(words[k]);
+        int cursor = 0;
+        values[k - 1] = model.ValueOf(text, shown, entryRow, cursor);
+    }
+    CT_XYBuf::Batch batch(data);
+    if (entryRow && !values[0] && !values[1]) return;
+    if (entryRow) data.Resize(data.Count() + 1);
+    for (int column = 1; column <= 2; ++column) {
+        if (values[column - 1]) model.Store(row, column, *values[column - 1]);
+    }
+}
+
+void DataList(CliSession& session) {
+    const CT_XYBuf& data = session.Work().data;
+    const bool xy = data.Mode() == BufMode::XY;
+    for (int i = 1; i <= data.Count(); ++i) {
+        std::string line = std::to_string(i) + " " + DataCellText(data.GetX(i), kDataDefault);
+        if (xy) line += " " + DataCellText(data.GetY(i), kDataDefault);
+        session.Print(line);
+    }
+}
+
+void DataLimits(CliSession& session, DataState& state, const std::string& rest) {
+    Workspace& work = session.Work();
+    const std::vector<std::string> words = SplitWords(rest);
+    if (words.size() != 2 && words.size() != 4) throw UsageError(kLimitsUsage);
+    const bool both = words.size() == 4;
+    if (both) work.data.CheckMode(BufMode::XY);
+    TRangeInp record = work.dataEditor.limits;
+    record.present = both ? FieldSet{1, 2, 3, 4} : FieldSet{1, 2};
+    for (std::size_t k = 0; k < words.size(); ++k)
+        record.Value(static_cast<int>(k) + 1) = EvaluateValue(session, state, words[k]);
+    RequireValidRange(record, true);
+    for (int field = 1; field <= static_cast<int>(words.size()); ++field)
+        work.dataEditor.limits.Value(field) = record.Value(field);
+    work.dataEditor.limits.valid = true;
+    if (both) {
+        work.data.FilterXY(record.Value(1), record.Value(2), record.Value(3), record.Value(4));
+    } else {
+        work.data.FilterX(record.Value(1), record.Value(2));
+    }
+}
+
+void DataSort(CliSession& session, const std::string& rest) {
+    const std::string which = OneWord(rest, kSortUsage);
+    if (which != "x" && which != "y") throw UsageError(kSortUsage);
+    const ComputationBracket bracket;
+    session.Work().data.Sort(which == "y");
+}
+
+void DataDupes(CliSession& session, const std::string& rest) {
+    const std::string which = OneWord(rest, kDupesUsage);
+    Duplicates rule = Duplicates::SameX;
+    if (which == "y") {
+        rule = Duplicates::SameY;
+    } else if (which == "xy") {
+        rule = Duplicates::SameXY;
+    } else if (which != "x") {
+        throw UsageError(kDupesUsage);
+    }
+    session.Work().data.RemoveDuplicates(rule);
+}
+
 void DataDirective(CliSession& session, DataState& state, const std::string& arguments) {
     const auto [command, rest] = FirstWord(arguments);
     CT_XYBuf& data = session.Work().data;
+    if (command == "size") {
+        DataSize(session, state, rest);
+        return;
+    }
+    if (command == "set") {
+        DataSet(session, state, rest);
+        return;
+    }
+    if (command == "insert") {
+        data.Insert(ParseIndex(OneWord(rest, kInsertUsage), kInsertUsage), UndefinedValue(),
+                    UndefinedValue());
+        return;
+    }
+    if (command == "delete") {
+        data.Delete(ParseIndex(OneWord(rest, kDeleteUsage), kDeleteUsage));
+        return;
+    }
+    if (command == "sort") {
+        DataSort(session, rest);
+        return;
+    }
+    if (command == "dupes") {
+        DataDupes(session, rest);
+        return;
+    }
+    if (command == "limits") {
+        DataLimits(session, state, rest);
+        return;
+    }
+    if (rest.empty() && command == "purge") {
+        data.Purge();
+        return;
+    }
+    if (rest.empty() && command == "swap") {
+        data.SwapXY();
+        return;
+    }
+    if (rest.empty() && command == "list") {
+        DataList(session);
+        return;
+    }
     if (command == "clear" && rest.empty()) {
         data.Clear();
     } else if (command == "mode") {
@@ -344,7 +528,9 @@ void AddDataDirectives(CliSession& session) {
     const auto state = std::make_shared<DataState>();
     session.AddDirective(
         "data", ":data COMMAND",
-        "the data buffer: clear, mode x|xy, load FILE [XCOL [YCOL]], save FILE, add X [Y]",
+        "the data buffer: clear, mode x|xy, load FILE [XCOL [YCOL]], save FILE, add X [Y], "
+        "size N, set I X|? [Y|?], insert I, delete I, purge, sort x|y, swap, dupes x|y|xy, "
+        "limits XMIN XMAX [YMIN YMAX], list (the data editor's operations)",
         [&session, state](const std::string& a) { DataDirective(session, *state, a); });
     session.AddDirective("param", ":param", "statistical parameters of the data buffer",
                          [&session](const std::string&) { Parameters(session); });

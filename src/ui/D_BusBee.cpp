@@ -79,6 +79,7 @@ void TBusyBee::EndComputation(bool force) {
         disabled_->activateWindow();
     }
     disabled_ = nullptr;
+    emit computationEnded();
     QCoreApplication::processEvents();
     hide();
 }

@@ -48,6 +48,8 @@ class TBusyBee : public QWidget {
   signals:
     // At every outermost begin ("Show last time" becomes available).
     void computationStarted();
+    // At every outermost end.
+    void computationEnded();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

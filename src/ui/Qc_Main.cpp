@@ -23,6 +23,7 @@
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
 #include "graphics/qc_input_qt.h"
+#include "mathlib/D_Random.h"
 #include "numeric/D_Format.h"
 #include "numeric/D_String.h"
 #include "refdata/Qc_uconv_qt.h"
@@ -38,6 +39,7 @@
 #include "ui/Qc_StatPage.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
+#include "ui/Qc_dated_qt.h"
 #include "ui/Qc_fonts.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
@@ -274,6 +276,7 @@ TCalPanel::~TCalPanel() {
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
     // The pads and pages go first: they read the workspace and the controls.
+    delete dataEdit_;
     delete graphPage_;
     delete statPage_;
     delete linPage_;
@@ -459,7 +462,8 @@ void TCalPanel::BuildMenus() {
     optionsMenu_ = new QMenu(tr("&Options"), this);
     mSettings = optionsMenu_->addAction(tr("&Preferences..."));
     mGraphOptions = disabled(optionsMenu_->addAction(tr("&Graph options...")));
-    mReseed = disabled(optionsMenu_->addAction(tr("&Reseed generators...")));
+    mReseed = optionsMenu_->addAction(tr("&Reseed generators..."));
+    connect(mReseed, &QAction::triggered, this, &TCalPanel::ReseedCommand);
     mShowTime = disabled(optionsMenu_->addAction(tr("Show last &time")));
     mShowTime->setVisible(false);
     connect(mShowTime, &QAction::triggered, this, [this] { windows_.Busy().ShowLastTime(); });
@@ -536,6 +540,7 @@ void TCalPanel::ApplyFrame() {
     xBevel->setToolTip(settings_.full ? QString() : tr("Click and drag here"));
     xIconizer->setVisible(!settings_.full);
     xIconizer->raise();
+    if (dataEdit_ != nullptr) dataEdit_->SetFramed(settings_.full);
     if (wasVisible) show();
 }
 
@@ -1079,6 +1084,7 @@ void TCalPanel::CaptureState() {
     panel.opsPage = xOpsBook->currentIndex();
     panel.button = model_.SelectedButton();
     work_.positions.main = {x(), y()};
+    dataEdit_->CaptureState();
 }
 
 void TCalPanel::ShowLoadedState(bool moveWindow) {
@@ -1103,6 +1109,7 @@ void TCalPanel::ShowLoadedState(bool moveWindow) {
 bool TCalPanel::LoadStatusFile(const std::string& path) {
     MinimizedWhileLoading minimized(*this);
     work_.positions.main = {x(), y()};
+    dataEdit_->CaptureState();
     std::optional<std::string> failure;
     try {
         LoadStatus(work_, path, graphPage_);
@@ -1111,6 +1118,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     }
     graphPage_->StateLoaded();
     linPage_->StateReplaced();
+    dataEdit_->StateLoaded();
     ShowLoadedState(FileExists(path));
     minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
@@ -1274,6 +1282,12 @@ void TCalPanel::BuildDialogs() {
     connect(mGraphOptions, &QAction::triggered, graphPage_, &TGraphPage::EditGraphOptions);
     // ---- end of graphs ----
 
+    // ---- The data editor ----
+    dataEdit_ = new TDataEdit(*this, windows_);
+    dataEdit_->SetFramed(settings_.full);
+    connect(dataEdit_, &TDataEdit::helpRequested, this, &TCalPanel::ShowHelp);
+    // ---- end of the data editor ----
+
     // Another command page deselects an operation button of the page left.
     connect(xOpsBook, &QTabWidget::currentChanged, this, [this](int index) {
         const int page = OperationPage(model_.SelectedButton());
@@ -1385,6 +1399,24 @@ void TCalPanel::ShowSelectedOperationButton() {
             button->setFont(font);
         }
     }
+}
+
+// ---- Random generators ----------------------------------------------------------------------
+
+void TCalPanel::ReseedCommand() {
+    long long seed = RandomState();
+    if (windows_.InBox().IntInp(seed, true, "Random seed:", true)) {
+        try {
+            // Taken as an unsigned 32-bit value: nothing beyond 32 bits.
+            if (seed < -2147483648LL || seed > 4294967295LL) {
+                throw Error("This is not a legal value");
+            }
+            Reseed(seed);
+        } catch (const std::exception& e) {
+            windows_.Errors().Display(e);
+        }
+    }
+    xLine->setFocus();
 }
 
 }  // namespace qc

@@ -46,6 +46,7 @@ class TLimitsBox;
 class TExpSel;
 class TNumPage;
 class TGraphPage;
+class TDataEdit;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -103,6 +104,11 @@ class TCalPanel : public QMainWindow, public VarsListener {
     // ---- Files -------------------------------------------------------------
     // The folder the file dialogs start in.
     void SetDataFolder(const std::string& folder) { dataFolder_ = folder; }
+    const std::string& DataFolder() const { return dataFolder_; }
+    // Asks for a file through the chooser (the file dialog by default).
+    std::optional<QString> ChooseFile(const FileRequest& request);
+    // A save dialog that asks before a file is replaced; nothing on Cancel.
+    std::optional<std::string> ChooseSaveFile(FileRequest request);
     // Replaces the file dialogs (tests answer them this way).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     // Loads a status file and shows what it holds; a missing file gives the
@@ -207,6 +213,10 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TNumPage* NumPage() const { return numPage_; }
     // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
     TGraphPage* GraphPage() const { return graphPage_; }
+    // ---- The data editor and the generators' seed ----
+    TDataEdit* DataEdit() const { return dataEdit_; }
+    // "&Reseed generators...": the seed asked with the current state.
+    void ReseedCommand();
 
     // ---- Operation buttons (tags 1..24 of the command and graph pages) ----
     // The button of a tag; null for 0.
@@ -242,6 +252,7 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TExpSel* expSel_ = nullptr;
     TNumPage* numPage_ = nullptr;
     TGraphPage* graphPage_ = nullptr;
+    TDataEdit* dataEdit_ = nullptr;
     THintSwitch* hintSwitch_ = nullptr;
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;
@@ -291,9 +302,6 @@ class TCalPanel : public QMainWindow, public VarsListener {
     // The window state a status file keeps, to and from the workspace.
     void CaptureState();
     void ShowLoadedState(bool moveWindow);
-    std::optional<QString> ChooseFile(const FileRequest& request);
-    // A save dialog that asks before a file is replaced; nothing on Cancel.
-    std::optional<std::string> ChooseSaveFile(FileRequest request);
 
     MessageWindows& windows_;
     Workspace work_;

@@ -13,6 +13,7 @@
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/Qc_Main.h"
+#include "ui/Qc_dated_qt.h"
 #include "ui/Qc_inbox.h"
 #include "ui/d_errbox.h"
 #include "ui/d_msgtext.h"
@@ -128,7 +129,7 @@ TStatPage::TStatPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
     };
     add(kTagDataCount, "0", "Change No. of points", 0, 0);
     add(kTagDataMode, "X", "Change buffer mode", 0, 1);
-    add(kTagDataEdit, "Edit", "Data editor (not available yet)", 0, 2);
+    add(kTagDataEdit, "Edit", "Data editor", 0, 2);
     add(kTagEval, "Eval", "Compute X data in buffer as f(t)", 0, 3);
     add(kTagParam, "Param", "Compute statistical parameters", 0, 4);
     add(kTagHistog, "Histog", "Draw histogram", 1, 0);
@@ -159,7 +160,6 @@ void TStatPage::Refresh() {
     Button(kTagHistog)->setText(Text(states.histogCaption));
     Button(kTagHistog)->setToolTip(Text(states.histogHint));
     Button(kTagEval)->setToolTip(Text(states.evalHint));
-    Button(kTagDataEdit)->setEnabled(false);
     Button(kTagEval)->setEnabled(states.evalEnabled);
     Button(kTagParam)->setEnabled(states.paramEnabled);
     for (const int tag : {kTagHistog, kTagGood, kTagFit})
@@ -182,6 +182,9 @@ void TStatPage::Clicked(int tag) {
             break;
         case kTagDataMode:
             DataMode();
+            break;
+        case kTagDataEdit:
+            if (panel_.DataEdit() != nullptr) panel_.DataEdit()->ShowEditor();
             break;
         case kTagEval:
             OpenComputeMenu();
@@ -225,6 +228,12 @@ bool TStatPage::Run(const std::function<void()>& command, bool busy) {
 }
 
 void TStatPage::DataSize() {
+    // The data editor's Size command.
+    if (panel_.DataEdit() != nullptr) {
+        panel_.DataEdit()->SizeCommand();
+        panel_.LineEdit()->setFocus();
+        return;
+    }
     CT_XYBuf& data = panel_.Work().data;
     long long count = data.Count();
     while (windows_.InBox().IntInp(count, true, kDataSizePrompt, true)) {
@@ -245,6 +254,12 @@ void TStatPage::DataSize() {
 }
 
 void TStatPage::DataMode() {
+    // The data editor's Mode command.
+    if (panel_.DataEdit() != nullptr) {
+        panel_.DataEdit()->ModeCommand();
+        panel_.LineEdit()->setFocus();
+        return;
+    }
     CT_XYBuf& data = panel_.Work().data;
     bool clear = false;
     if (const std::optional<std::string> question = ModeSwitchQuestion(data)) {

@@ -244,7 +244,8 @@ TEST_F(CliData, DataDirectiveErrors) {
     ExpectSessions({
         {{":data frob"},
          "error: Usage: :data clear | mode x|xy | load FILE [XCOL [YCOL]] | save FILE | add X "
-         "[Y]\n",
+         "[Y] | size N | set I X [Y] | insert I | delete I | purge | sort x|y | swap | dupes "
+         "x|y|xy | limits XMIN XMAX [YMIN YMAX] | list\n",
          1},
         {{":data mode z"}, "error: Usage: :data mode x|xy\n", 1},
         {{":data add 1 2"}, "error: Usage: :data add X (X mode)\n", 1},
@@ -267,6 +268,120 @@ TEST_F(CliData, DataDirectiveErrors) {
          "error: Error writing " + Path("no/such/dir.x") + "\n",
          1},
     });
+}
+
+// ---- The data editor's operations --------------------------------------------------------
+
+TEST_F(CliData, ListShowsTheEditorsCells) {
+    ExpectSessions({
+        {{":data add 1", ":data add 0.5", ":data add 1/3", ":data add 1234567", ":data add ?",
+          ":data add 2.5E-7", ":data list"},
+         "1 1\n2 0.5\n3 0.3333333333\n4 1.234567E+06\n5 ?\n6 2.5E-07\n",
+         0},
+        {{":data mode xy", ":data add 1 ?", ":data add -2 1E6", ":data list"},
+         "1 1 ?\n2 -2 1000000\n",
+         0},
+        {{":data list"}, "", 0},
+    });
+}
+
+TEST_F(CliData, SetFollowsTheCellRules) {
+    ExpectSessions({
+        // The entry row appends; "?" is the bad value; expressions are evaluated.
+        {{"A:21", ":data set 1 A*2", ":data set 2 ?", ":data set 1 ?", ":data set 1 7",
+          ":data list"},
+         "A = 21\n1 7\n2 ?\n",
+         0},
+        // The text the cell shows keeps the full value.
+        {{":data add 1/3", ":data set 1 0.3333333333", "x#1*3"}, "1\n", 0},
+        {{":data add 1/3", ":data set 1 0.33333333330", "x#1*3"}, "0.9999999999\n", 0},
+        // X-Y mode: Y alone keeps X, the entry row gets a bad partner.
+        {{":data mode xy", ":data set 1 5", ":data set 2 1 2", ":data set 1 ? 9", ":data list"},
+         "1 ? 9\n2 1 2\n",
+         0},
+        // A failing value stores nothing.
+        {{":data mode xy", ":data set 1 1 Q", ":data list", ":data size 0"},
+         "error: Variable Q not set\n",
+         1},
+        {{":data set 2 1"}, "error: Illegal Data Buffer index\n", 1},
+        {{":data set 0 1"}, "error: Illegal Data Buffer index\n", 1},
+        {{":data set 1 1 2"}, "error: Usage: :data set I X [Y]\n", 1},
+        {{":data set x 1"}, "error: Usage: :data set I X [Y]\n", 1},
+        {{":data set 1 (1"}, "error: Missing parenthesis\n  (1\n    ^\n", 1},
+    });
+}
+
+TEST_F(CliData, SizeInsertDeleteAndPurge) {
+    ExpectSessions({
+        {{":data add 1", ":data add 2", ":data size 4", ":data list"}, "1 1\n2 2\n3 ?\n4 ?\n", 0},
+        {{":data add 1", ":data add 2", ":data size 0", ":data list"}, "", 0},
+        {{":data size -1"}, "error: Illegal value on input\n", 1},
+        {{":data size 65536"}, "error: Not enough room in buffer\n", 1},
+        {{":data size many"}, "error: Usage: :data size N\n", 1},
+        {{":data add 1", ":data add 2", ":data insert 2", ":data insert 4", ":data list"},
+         "1 1\n2 ?\n3 2\n4 ?\n",
+         0},
+        {{":data add 1", ":data insert 3"}, "error: Illegal Data Buffer index\n", 1},
+        {{":data add 1", ":data add 2", ":data add 3", ":data delete 2", ":data list"},
+         "1 1\n2 3\n",
+         0},
+        {{":data add 1", ":data delete 2"}, "error: Illegal Data Buffer index\n", 1},
+        {{":data delete"}, "error: Usage: :data delete I\n", 1},
+        {{":data add 1", ":data add ?", ":data add 3", ":data purge", ":data list"},
+         "1 1\n2 3\n",
+         0},
+    });
+}
+
+TEST_F(CliData, SortSwapDupesAndLimits) {
+    ExpectSessions({
+        {{":data add 3", ":data add ?", ":data add 1", ":data add 2", ":data sort x", ":data list"},
+         "1 1\n2 2\n3 3\n4 ?\n",
+         0},
+        {{":data add 3", ":data sort y"}, "error: Wrong Data Buffer mode\n", 1},
+        {{":data mode xy", ":data add 1 30", ":data add 2 10", ":data sort y", ":data swap",
+          ":data list"},
+         "1 10 2\n2 30 1\n",
+         0},
+        {{":data swap"}, "error: Wrong Data Buffer mode\n", 1},
+        {{":data add 3", ":data add 1", ":data add 3", ":data add 2", ":data add 1",
+          ":data dupes x", ":data list"},
+         "1 1\n2 2\n3 3\n",
+         0},
+        {{":data mode xy", ":data add 1 1", ":data add 1 2", ":data add 1 1", ":data dupes xy",
+          ":data list"},
+         "1 1 1\n2 1 2\n",
+         0},
+        {{":data dupes y"}, "error: Wrong Data Buffer mode\n", 1},
+        {{":data dupes z"}, "error: Usage: :data dupes x|y|xy\n", 1},
+        // The upper limit is widened a little: 2.0000000000000004 stays.
+        {{":data add 0.5", ":data add 1", ":data add 2.0000000000000004", ":data add 2.00001",
+          ":data add ?", ":data limits 1 2", ":data list"},
+         "1 1\n2 2\n",
+         0},
+        {{":data mode xy", ":data add 1 1", ":data add 2 5", ":data add 3 2",
+          ":data limits 0 10 0 3", ":data list"},
+         "1 1 1\n2 3 2\n",
+         0},
+        {{":data add 1", ":data limits 0 1 0 1"}, "error: Wrong Data Buffer mode\n", 1},
+        {{":data add 1", ":data limits 2 1"}, "error: Inconsistent or illegal limit values\n", 1},
+        {{":data limits 1"}, "error: Usage: :data limits XMIN XMAX [YMIN YMAX]\n", 1},
+    });
+}
+
+TEST_F(CliData, EditorLimitsAreKeptInTheStatusFile) {
+    const std::string status = Path("s.qnc");
+    ExpectSessions({{{":data add 1", ":data limits 0.5 2", ":save " + status}, "", 0}});
+    std::ifstream in(status);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("[DataBuffer]"), std::string::npos);
+    EXPECT_NE(text.find("RangeOK=1"), std::string::npos) << text;
+}
+
+TEST_F(CliData, HelpNamesTheEditorOperations) {
+    const CliResult result = RunCli({":help"});
+    EXPECT_NE(result.output.find("limits XMIN XMAX [YMIN YMAX], list"), std::string::npos)
+        << result.output;
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(StatPageWindow, MenusFollowTheBufferMode) {
 TEST_F(StatPageWindow, ButtonsFollowTheCount) {
     EXPECT_EQ(StatButton(kTagDataCount).text(), "0");
     EXPECT_FALSE(StatButton(kTagEval).isEnabled());
-    EXPECT_FALSE(StatButton(kTagDataEdit).isEnabled());
+    EXPECT_TRUE(StatButton(kTagDataEdit).isEnabled());  // the data editor
     EXPECT_FALSE(StatButton(kTagInfo).isEnabled());
     Points(BufMode::X, {{1, 0}});
     EXPECT_EQ(StatButton(kTagDataCount).text(), "1");

@@ -10,8 +10,12 @@
 // (one command line; QT_SCALE_FACTOR=2 takes them at 200%).
 #include <QDir>
 #include <QProcess>
+#include <QTableView>
+#include <cmath>
 
+#include "ui/Qc_StatPage.h"
 #include "ui/Qc_about.h"
+#include "ui/Qc_dated_qt.h"
 #include "window_fixture.h"
 
 namespace qc::test {
@@ -61,6 +65,29 @@ TEST_F(WindowPictures, ThreeLayouts) {
     panel->hide();
     windows->About().ShowSplash(QPoint(24, 24));
     Take(windows->About(), QStringLiteral("about") + suffix);
+}
+
+TEST_F(WindowPictures, DataEditor) {
+    // A few hundred points of a damped wave, some of them bad.
+    CT_XYBuf& data = panel->Work().data;
+    panel->SetLayout(Layout::Advanced);
+    for (const auto& [mode, name] :
+         {std::pair{BufMode::X, "data-editor-x"}, std::pair{BufMode::XY, "data-editor-xy"}}) {
+        data.SetMode(mode, true);
+        for (int i = 1; i <= 300; ++i) {
+            const Real t = i / 10.0L;
+            const Real y = i % 37 == 0 ? UndefinedValue() : 25 * std::exp(-t / 8) * std::sin(t);
+            data.Append(mode == BufMode::X ? y : t, y);
+        }
+        data.Resize(data.Count());
+        panel->StatPage()->Button(kTagDataEdit)->click();
+        TDataEdit& editor = *panel->DataEdit();
+        panel->move(720, 420);  // out of the picture
+        editor.Grid()->setCurrentIndex(editor.Grid()->model()->index(3, 0));
+        QTest::qWait(50);
+        Take(editor, QString::fromLatin1(name));
+        editor.hide();
+    }
 }
 
 }  // namespace
