@@ -36,6 +36,7 @@
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_StatPage.h"
+#include "ui/Qc_ToolWins.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_fonts.h"
@@ -452,8 +453,8 @@ void TCalPanel::BuildMenus() {
 
     extrasMenu_ = new QMenu(tr("E&xtras"), this);
     disabled(extrasMenu_->addAction(tr("&Linear algebra")));
-    disabled(extrasMenu_->addAction(tr("&Polynomial roots")));
-    disabled(extrasMenu_->addAction(tr("&Computer math")));
+    mRoots = extrasMenu_->addAction(tr("&Polynomial roots"));
+    mHexer = extrasMenu_->addAction(tr("&Computer math"));
 
     optionsMenu_ = new QMenu(tr("&Options"), this);
     mSettings = optionsMenu_->addAction(tr("&Preferences..."));
@@ -535,6 +536,7 @@ void TCalPanel::ApplyFrame() {
     xBevel->setToolTip(settings_.full ? QString() : tr("Click and drag here"));
     xIconizer->setVisible(!settings_.full);
     xIconizer->raise();
+    if (tools_ != nullptr) tools_->SetFramed(settings_.full);
     if (wasVisible) show();
 }
 
@@ -1078,6 +1080,7 @@ void TCalPanel::CaptureState() {
     panel.opsPage = xOpsBook->currentIndex();
     panel.button = model_.SelectedButton();
     work_.positions.main = {x(), y()};
+    tools_->Capture(work_.positions);
 }
 
 void TCalPanel::ShowLoadedState(bool moveWindow) {
@@ -1102,6 +1105,7 @@ void TCalPanel::ShowLoadedState(bool moveWindow) {
 bool TCalPanel::LoadStatusFile(const std::string& path) {
     MinimizedWhileLoading minimized(*this);
     work_.positions.main = {x(), y()};
+    tools_->Capture(work_.positions);
     std::optional<std::string> failure;
     try {
         LoadStatus(work_, path, graphPage_);
@@ -1109,6 +1113,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
         failure = e.what();
     }
     graphPage_->StateLoaded();
+    tools_->StatusLoaded(work_.positions);
     ShowLoadedState(FileExists(path));
     minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
@@ -1270,6 +1275,13 @@ void TCalPanel::BuildDialogs() {
     mGraphOptions->setEnabled(true);
     connect(mGraphOptions, &QAction::triggered, graphPage_, &TGraphPage::EditGraphOptions);
     // ---- end of graphs ----
+
+    // ---- The extras tool windows ----
+    tools_ = new ToolWindows(*this, work_, windows_, [this] { return work_.resultFormat.mode; });
+    connect(mRoots, &QAction::triggered, tools_, &ToolWindows::ShowRoots);
+    connect(mHexer, &QAction::triggered, tools_, &ToolWindows::ShowHexer);
+    connect(tools_, &ToolWindows::helpRequested, this, &TCalPanel::ShowHelp);
+    // ---- end of the extras tool windows ----
 
     // Another command page deselects an operation button of the page left.
     connect(xOpsBook, &QTabWidget::currentChanged, this, [this](int index) {

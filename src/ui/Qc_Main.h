@@ -46,6 +46,7 @@ class TLimitsBox;
 class TExpSel;
 class TNumPage;
 class TGraphPage;
+class ToolWindows;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -207,6 +208,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TNumPage* NumPage() const { return numPage_; }
     // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
     TGraphPage* GraphPage() const { return graphPage_; }
+    // ---- The extras tool windows (polynomial roots, computer math) ----
+    ToolWindows& Tools() { return *tools_; }
 
     // ---- Operation buttons (tags 1..24 of the command and graph pages) ----
     // The button of a tag; null for 0.
@@ -246,6 +249,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;
     // ---- end of dialogs ----
+    ToolWindows* tools_ = nullptr;
+    QAction* mRoots = nullptr;
+    QAction* mHexer = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
