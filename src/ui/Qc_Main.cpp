@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -563,10 +564,20 @@ void TCalPanel::ApplySettings(const WindowSettings& settings) {
         proportional.setBold(settings.boldProp);
         QApplication::setFont(proportional);
     }
+    hintSwitch_->SetHints(settings.hints);
     ApplyFonts();
+    ApplyMenuDrawing();
     if (frameChanged) ApplyFrame();
     FixSize();
     KeepOnScreen(*this);
+}
+
+void TCalPanel::ApplyMenuDrawing() {
+    // The program draws its bar in the proportional font of the settings;
+    // otherwise the bar takes the desktop's own font.
+    menuBar()->setFont(settings_.ownMainMenu
+                           ? QApplication::font()
+                           : QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 void TCalPanel::SetLayout(Layout layout) {
@@ -740,7 +751,6 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QEvent::Type type = event->type();
-    if (type == QEvent::ToolTip && settings_.hints == 0) return true;
     if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
@@ -1333,6 +1343,13 @@ void TCalPanel::OpenPreferences() {
     settings.autoPrepend = settings_.autoPrepend;
     settings.sound = settings_.sound;
     settings.thickMono = settings_.thickMono;
+    settings.hints = settings_.hints;
+    settings.ownMainMenu = settings_.ownMainMenu;
+    if (!settings_.proportional.empty()) {
+        settings.proportional = settings_.proportional;
+        settings.propSize = settings_.propSize;
+        settings.boldProp = settings_.boldProp;
+    }
     Layout layout = CurrentLayout();
     setPanel_->Open(settings, layout);
     xLine->setFocus();
@@ -1341,7 +1358,6 @@ void TCalPanel::OpenPreferences() {
 void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout) {
     programSettings_ = settings;
     ApplyProportionalFont(settings);
-    hintSwitch_->SetHints(settings.hints);
     if (layout != CurrentLayout()) SetLayout(layout);
     WindowSettings window = settings_;
     window.full = settings.full;
@@ -1351,6 +1367,11 @@ void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout
     window.autoPrepend = settings.autoPrepend;
     window.sound = settings.sound;
     window.thickMono = settings.thickMono;
+    window.hints = settings.hints;
+    window.ownMainMenu = settings.ownMainMenu;
+    window.proportional = settings.proportional;
+    window.propSize = settings.propSize;
+    window.boldProp = settings.boldProp;
     ApplySettings(window);
     emit settingsChanged(programSettings_);
 }

@@ -57,7 +57,8 @@ struct WindowSettings {
     bool autoPrepend = false;  // an operator continues from t
     bool sound = true;
     bool thickMono = true;  // thick monospaced fonts
-    int hints = 2;          // 0: no hints shown
+    int hints = 2;          // 0 none, 1 the toolkit's tips, 2 balloons
+    bool ownMainMenu = true;  // the menu bar in the window, in the proportional font
     // The proportional font of the windows and menus; empty keeps the
     // toolkit's own.
     std::string proportional;
@@ -267,6 +268,7 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void BuildMenus();
     void ApplyFonts();
     void ApplyFrame();
+    void ApplyMenuDrawing();
     void FixSize();
 
     // Edit state between widget and model.

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -172,7 +173,8 @@ void TSetPanel::keyPressEvent(QKeyEvent* event) {
 
 // ---- Hints -----------------------------------------------------------------------
 
-THintSwitch::THintSwitch(QObject* parent) : QObject(parent) {
+THintSwitch::THintSwitch(QObject* parent)
+    : QObject(parent), balloon_(std::make_unique<TBalloonHint>()) {
     qApp->installEventFilter(this);
 }
 
@@ -180,8 +182,33 @@ THintSwitch::~THintSwitch() {
     qApp->removeEventFilter(this);
 }
 
+void THintSwitch::SetHints(int hints) {
+    hints_ = hints;
+    if (hints_ != 2) balloon_->hide();
+}
+
 bool THintSwitch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip && hints_ == 0) return true;
+    switch (event->type()) {
+        case QEvent::ToolTip: {
+            if (hints_ == 0) return true;
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (hints_ != 2 || control == nullptr || control->toolTip().isEmpty()) break;
+            balloon_->ShowFor(control, control->toolTip(),
+                              static_cast<QHelpEvent*>(event)->globalPos());
+            return true;
+        }
+        case QEvent::Leave:
+            if (watched == balloon_->Control()) balloon_->hide();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            if (balloon_->isVisible()) balloon_->hide();
+            break;
+        default:
+            break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
