@@ -62,7 +62,9 @@ TEST_F(WindowPictures, ThreeLayouts) {
     Key(Qt::Key_2, Qt::ControlModifier);
     Type("/4");
     Key(Qt::Key_Return);
+    // The line shown is the one whose result is shown.
     Type("sqr(2)");
+    Key(Qt::Key_Return);
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     const QString suffix = scale == "1" ? QString() : QStringLiteral("-x") + scale;
     for (const auto& [layout, name] :
