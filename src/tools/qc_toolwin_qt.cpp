@@ -92,9 +92,9 @@ void TToolWindow::ShowError(const std::exception& failure) {
 
 void TToolWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous() || reshowing_) return;
+    if (event->spontaneous()) return;
     KeepOnScreen(*this);
-    sounds_.Play(Sound::Show);
+    if (!reshowing_) sounds_.Play(Sound::Show);
 }
 
 void TToolWindow::closeEvent(QCloseEvent* event) {

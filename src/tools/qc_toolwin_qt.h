@@ -30,8 +30,8 @@ class TToolWindow : public QWidget {
     void SetFramed(bool framed);
     bool Framed() const { return framed_; }
     QFrame* DragBar() const { return xBevel; }
-    // Shows the window again where it was, without the sound of a tool
-    // window appearing (the calculator window was restored).
+    // Shows the window again, without the sound of a tool window appearing
+    // (the calculator window was restored, or has just started).
     void ShowAgain();
 
   signals:
