@@ -289,7 +289,7 @@ TEST_F(ToolWindowTest, AStatusFileKeepsBothToolsStatesAndPlacesExactly) {
     Hexer().Control("xSto")->click();
     ChooseFrom(*Hexer().MemoryMenu(), QStringLiteral("3"));
     Roots().move(123, 145);
-    Hexer().move(301, 222);
+    Hexer().move(201, 222);
     Roots().hide();
 
     const RootState roots = Roots().Model().State();
@@ -319,7 +319,7 @@ TEST_F(ToolWindowTest, AStatusFileKeepsBothToolsStatesAndPlacesExactly) {
     EXPECT_TRUE(Engine().MemoryValid(3));
     EXPECT_EQ(Engine().Memory(3), 5u);
     EXPECT_EQ(Roots().pos(), QPoint(123, 145));
-    EXPECT_EQ(Hexer().pos(), QPoint(301, 222));
+    EXPECT_EQ(Hexer().pos(), QPoint(201, 222));
     EXPECT_EQ(Hexer().Control("xMode")->text(), QStringLiteral("Oct&al"));
     EXPECT_EQ(Hexer().Control("xUnsig")->text(), QStringLiteral("Sig&ned"));
     EXPECT_EQ(Roots().RootsList()->count(), 2);
