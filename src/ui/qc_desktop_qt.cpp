@@ -57,6 +57,9 @@ void DesktopSession::Start() {
     panel_.LoadStatusFile(folders_.defaultStatus);
     panel_.SetSaveStatus([this] { panel_.SaveStatusFile(folders_.defaultStatus); });
     panel_.SetShutDown([this](QPoint splash) { ShutDown(splash); });
+    // The one preference the window does not keep itself.
+    QObject::connect(&panel_, &TCalPanel::settingsChanged, &panel_,
+                     [this](const Settings& chosen) { settings_.useTray = chosen.useTray; });
 }
 
 void DesktopSession::ShutDown(const QPoint& splash) {

@@ -1,11 +1,16 @@
 // The preferences that change how the program looks rather than what it
 // computes: the three hint modes and the program's own menu bar.
+#include <QFile>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QToolTip>
+#include <filesystem>
+#include <fstream>
 
 #include "ui/qc_balloon_qt.h"
+#include "ui/qc_desktop_qt.h"
 #include "ui/qc_widgets_qt.h"
 #include "window_fixture.h"
 
@@ -92,6 +97,35 @@ TEST_F(LookTest, TheOwnMenuBarTakesTheProportionalFontAndTheOtherTheDesktops) {
     EXPECT_EQ(panel->menuBar()->font().pointSize(), 11);
     Settings([](WindowSettings& settings) { settings.ownMainMenu = false; });
     EXPECT_EQ(panel->menuBar()->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
+TEST_F(LookTest, TheSettingsFileGivesTheHintModeAndKeepsWhatThePreferencesChose) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Folders folders;
+    folders.program = QFile::encodeName(folder.path()).toStdString();
+    folders.settingsFile = folders.program + "/quanticore.ini";
+    folders.data = folders.program + "/data";
+    folders.defaultStatus = folders.data + "/quorix.qnc";
+    std::filesystem::create_directories(folders.data);
+    std::ofstream(folders.settingsFile) << "[Settings]\nHints=1\nWarnings=0\nOwnMainMenu=0\n";
+
+    DesktopSession session(*panel, *windows, folders, LoadSettings(folders));
+    session.Start();
+    EXPECT_EQ(panel->Settings().hints, 1);
+    EXPECT_FALSE(panel->Settings().ownMainMenu);
+    RestMouseOn(*panel->ResultPanel());
+    EXPECT_EQ(Balloon().Control(), nullptr);
+
+    qc::Settings chosen = session.CurrentSettings();
+    chosen.hints = 2;
+    chosen.useTray = false;
+    panel->ApplyProgramSettings(chosen, panel->CurrentLayout());
+    ASSERT_TRUE(panel->close());
+    const qc::Settings saved = LoadSettings(folders.settingsFile);
+    EXPECT_EQ(saved.hints, 2);
+    EXPECT_FALSE(saved.useTray);
+    EXPECT_FALSE(saved.ownMainMenu);
 }
 
 }  // namespace
