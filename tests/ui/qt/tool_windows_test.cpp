@@ -1,6 +1,7 @@
 // The extras tool windows as the user drives them: the polynomial roots
 // window, the computer math panel, the Extras menu, the frame setting, the
 // calculator window's minimizing, and their state in a status file.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -239,6 +240,36 @@ TEST_F(ToolWindowTest, AFailedOperationIsShownAndLeavesTheStack) {
     EXPECT_EQ(Engine().Entry(1), 7u);
     QTest::keyClick(Hexer().StackList(), Qt::Key_Escape);
     EXPECT_FALSE(Hexer().StackList()->isVisible());
+}
+
+TEST_F(ToolWindowTest, TheLineKeysCopySwapAndPopAndTheMemoryMenuOffersOnlyValidRecalls) {
+    ShowHexer();
+    HexType(QStringLiteral("a"));
+    HexKey(Qt::Key_Return);
+    HexType(QStringLiteral("b"));
+    HexKey(Qt::Key_Return);
+    HexKey(Qt::Key_F12);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0000 000B"));
+    // Insert brings the last shown text back into a cleared line.
+    HexKey(Qt::Key_Escape);
+    EXPECT_TRUE(Hexer().Line()->text().isEmpty());
+    HexKey(Qt::Key_Insert);
+    EXPECT_EQ(Hexer().Line()->text().trimmed(), QStringLiteral("0000 000B"));
+    HexKey(Qt::Key_Return);
+    HexKey(Qt::Key_Up);
+    ASSERT_EQ(Engine().Count(), 2);
+    EXPECT_EQ(Engine().Entry(1), 0xBu);
+
+    Hexer().Control("xSto")->click();
+    ChooseFrom(*Hexer().MemoryMenu(), QStringLiteral("4"));
+    Hexer().Control("xRcl")->click();
+    QMenu& memories = *Hexer().MemoryMenu();
+    EXPECT_TRUE(Item(memories, QStringLiteral("4"))->isEnabled());
+    EXPECT_TRUE(Item(memories, QStringLiteral("4"))->isChecked());
+    EXPECT_FALSE(Item(memories, QStringLiteral("5"))->isEnabled());
+    ChooseFrom(memories, QStringLiteral("4"));
+    ASSERT_EQ(Engine().Count(), 3);
+    EXPECT_EQ(Engine().Entry(1), 0xBu);
 }
 
 // ---- The tools with the calculator window ----------------------------------------------
