@@ -104,11 +104,16 @@ TEST_F(ToolWindowTest, TSquaredPlusOneGivesAPairWithThePlusMinusSign) {
     EXPECT_EQ(lines[0].substr(0, 4), "Re1=");
     EXPECT_EQ(lines[1].substr(0, 5), std::string("Im1=") + kPlusMinus);
     EXPECT_EQ(lines[1].substr(5), "1.0000000000000");
-    EXPECT_EQ(Roots().Model().EquationShade(), RootShade::kGreen);
+    const auto textColor = [](QWidget* widget) { return widget->palette().color(QPalette::Text); };
+    EXPECT_EQ(textColor(Roots().EquationLine()), QColor(0, 255, 0));
+    // The equation line turns back to yellow a second later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return textColor(Roots().EquationLine()) == QColor(255, 255, 0); }, 5000));
 
     // A changed coefficient greys the roots until the next solve.
     Coefficient(0, QStringLiteral("1/3"));
     EXPECT_EQ(Roots().Model().RootsShade(), RootShade::kGrey);
+    EXPECT_EQ(textColor(Roots().RootsList()), QColor(128, 128, 128));
     EXPECT_EQ(Roots().Grid()->item(0, 1)->text().left(6), QStringLiteral("0.3333"));
     Roots().SolveButton()->click();
     EXPECT_EQ(Roots().Model().RootsShade(), RootShade::kGreen);
