@@ -86,8 +86,8 @@ TEST_F(WindowPictures, ToolWindows) {
     TRootPanel& roots = panel->Tools().Roots();
     THexPan& hexer = panel->Tools().Hexer();
     panel->Tools().ShowRoots();
-    for (const auto& [row, text] : {std::pair{0, "6"}, std::pair{1, "-5"}, std::pair{2, "-2"},
-                                    std::pair{3, "1"}}) {
+    for (const auto& [row, text] :
+         {std::pair{0, "6"}, std::pair{1, "-5"}, std::pair{2, "-2"}, std::pair{3, "1"}}) {
         roots.GoToRow(row);
         roots.CellEditor()->selectAll();
         QTest::keyClicks(roots.CellEditor(), QString::fromLatin1(text));
