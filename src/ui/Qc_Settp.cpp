@@ -10,9 +10,12 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
@@ -172,6 +175,38 @@ void TSetPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---- Hints -----------------------------------------------------------------------
+
+namespace {
+
+// The application's style with another pause before hints.
+class HintPauseStyle : public QProxyStyle {
+  public:
+    HintPauseStyle(QStyle* base, int pause) : QProxyStyle(base), pause_(pause) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return pause_;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+  private:
+    int pause_;
+};
+
+}  // namespace
+
+// The style the application draws with, under a proxy set before.
+QString BaseStyleName() {
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+    return style->name();
+}
+
+void SetHintPause(int milliseconds) {
+    // The application owns its style; the proxy owns its base.
+    QApplication::setStyle(
+        std::make_unique<HintPauseStyle>(QStyleFactory::create(BaseStyleName()), milliseconds)
+            .release());
+}
 
 THintSwitch::THintSwitch(QObject* parent)
     : QObject(parent), balloon_(std::make_unique<TBalloonHint>()) {

@@ -81,6 +81,12 @@ bool FontInstalled(const std::string& face);
 // The proportional font of the settings on every window of the program.
 void ApplyProportionalFont(const Settings& settings);
 
+// The pause before a hint appears, for the whole program.
+inline constexpr int kHintPauseMilliseconds = 200;
+// Makes every hint of the program wait that long (the toolkit's style keeps
+// its look otherwise).
+void SetHintPause(int milliseconds);
+
 // Hints (tool tips) of the whole program: none, the toolkit's own tips
 // ("System"), or balloons with a tail pointing at the mouse ("Balloon").
 class THintSwitch : public QObject {

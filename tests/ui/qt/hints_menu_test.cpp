@@ -4,11 +4,14 @@
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
 
+#include "ui/Qc_Settp.h"
 #include "ui/qc_balloon_qt.h"
 #include "ui/qc_desktop_qt.h"
 #include "ui/qc_widgets_qt.h"
@@ -67,6 +70,16 @@ TEST_F(LookTest, EachHintModeShowsHintsItsOwnWay) {
     RestMouseOn(format);
     EXPECT_EQ(Balloon().Control(), nullptr);
     EXPECT_NE(QToolTip::text(), format.toolTip());
+}
+
+TEST_F(LookTest, HintsWaitTheProgramsPauseInTheToolkitsOwnStyle) {
+    const QString styleName = QApplication::style()->name();
+    SetHintPause(kHintPauseMilliseconds);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay),
+              kHintPauseMilliseconds);
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name(), styleName);
 }
 
 TEST_F(LookTest, PreferencesChangeHintsAndFontForGood) {
