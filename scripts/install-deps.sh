@@ -20,8 +20,10 @@ packages=(
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core
-    # Screenshots of the windows on a virtual display.
+    # Screenshots of the windows on a virtual display; the list of its
+    # windows for the test of the installed programs.
     xvfb
+    x11-utils
     imagemagick
     clang libclang-rt-14-dev llvm # sanitizer and fuzzer builds, readable stack traces
 )

@@ -152,6 +152,8 @@ class HexDirectives {
             model_.Swap();
         } else if (command == "clear" && rest.empty()) {
             model_.Clear();
+        } else if (command == "drop" || command == "pick") {
+            StackEntry(command == "drop", rest);
         } else {
             PushNumber(line);
         }
@@ -184,6 +186,26 @@ class HexDirectives {
         return *count;
     }
 
+    // The stack list: "drop K" deletes entry K (1 is the top), "pick K"
+    // pushes a copy of it, as Delete and Enter do in the window's list.
+    void StackEntry(bool drop, const std::string& text) {
+        const int count = model_.Engine().Count();
+        if (count == 0) throw Error("Not enough arguments on stack");
+        const auto k = ParseSmallNumber(text);
+        if (!k || *k < 1 || *k > count) {
+            throw UsageError("Stack entry must be a whole number from 1 to " +
+                             std::to_string(count));
+        }
+        model_.OpenStackList();
+        model_.StackListSelect(*k - 1);
+        if (drop) {
+            model_.StackListDelete();
+        } else {
+            model_.StackListChoose(*k - 1);
+        }
+        model_.CloseStackList();
+    }
+
     void Memory(bool store, const std::string& text) {
         const auto k = ParseSmallNumber(text);
         if (!k || text.size() != 1) throw UsageError("Memory must be a digit from 0 to 9");
@@ -206,8 +228,8 @@ void AddHexDirectives(CliSession& session) {
     session.AddDirective(
         "hex", ":hex",
         "programmer's mode: a line is a NUMBER in the base, + - * / % & | ^ ~, <N >N "
-        "(shift), [N ]N (rotate left, right), on N, off N, sto K, rcl K, chs, pop, swap or "
-        "clear, and prints the top of the stack",
+        "(shift), [N ]N (rotate left, right), on N, off N, sto K, rcl K, chs, pop, swap, "
+        "drop K, pick K (delete or copy entry K) or clear, and prints the top of the stack",
         [hex](const std::string& a) { hex->Enter(a); });
     session.AddDirective("exit", ":exit", "leave hex mode",
                          [hex](const std::string& a) { hex->Exit(a); });

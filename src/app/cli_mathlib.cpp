@@ -1,5 +1,7 @@
 // Directives of the mathematical library: reseeding the random generators,
-// and the roots of a polynomial equation listed as the roots tool lists them.
+// the roots of a polynomial equation listed as the roots tool lists them, and
+// one of those roots stored in a letter variable as the tool's variable menu
+// does.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -20,6 +22,8 @@ namespace qc {
 namespace {
 
 constexpr const char* kRootsUsage = "Usage: :roots C0 C1 [C2 [C3 [C4]]]";
+constexpr const char* kStoreRootUsage =
+    "Usage: :storeroot LINE VARIABLE (a line of the last :roots, a letter A..Z but E, O, T)";
 
 std::vector<std::string> SplitWords(const std::string& text) {
     std::istringstream stream(text);
@@ -69,16 +73,25 @@ class StoreVariables final : public ScalarVariables {
     CTVars& vars_;
 };
 
+// The roots tool as the directives use it: a scratch line that outlives the
+// directive, so that the session can show it after a failure, and the roots
+// last listed, which :storeroot reads.
+struct RootsTool {
+    Expression scratch;
+    std::unique_ptr<StoreVariables> variables;
+    std::unique_ptr<RootModel> last;
+};
+
 // Coefficients are typed into the tool's grid one by one and evaluated in a
-// line of their own, which an error shows with its fault. The line outlives
-// the directive so that the session can show it after a failure.
-void PrintRoots(CliSession& session, Expression& scratch, const std::string& arguments) {
+// line of their own, which an error shows with its fault.
+void PrintRoots(CliSession& session, RootsTool& tool, const std::string& arguments) {
     const std::vector<std::string> words = SplitWords(arguments);
     if (words.size() < 2 || words.size() > RootState::kMaxDegree + 1) {
         throw UsageError(kRootsUsage);
     }
     Workspace& work = session.Work();
-    const EntryEvaluator evaluate = [&](std::string& text, int& cursor) {
+    Expression& scratch = tool.scratch;
+    const EntryEvaluator evaluate = [&session, &work, &scratch](std::string& text, int& cursor) {
         scratch.LoadText(text, static_cast<int>(text.size()));
         session.SetCurrentLine(&scratch);
         try {
@@ -89,19 +102,41 @@ void PrintRoots(CliSession& session, Expression& scratch, const std::string& arg
             throw;
         }
     };
-    StoreVariables variables(work.vars);
-    RootModel roots(evaluate, variables);
-    roots.SetDisplayMode(work.resultFormat.mode);
+    auto variables = std::make_unique<StoreVariables>(work.vars);
+    auto roots = std::make_unique<RootModel>(evaluate, *variables);
+    roots->SetDisplayMode(work.resultFormat.mode);
     for (std::size_t row = 0; row < words.size(); ++row) {
-        roots.SelectRow(static_cast<int>(row));
-        roots.EditCell(Utf8ToEngine(words[row]));
-        roots.AcceptCell();
+        roots->SelectRow(static_cast<int>(row));
+        roots->EditCell(Utf8ToEngine(words[row]));
+        roots->AcceptCell();
     }
     session.SetCurrentLine(nullptr);
-    if (!roots.SolveEnabled()) throw UsageError("No term in t: nothing to solve");
-    roots.Solve();
-    for (const std::string& line : roots.RootLines())
+    if (!roots->SolveEnabled()) throw UsageError("No term in t: nothing to solve");
+    roots->Solve();
+    for (const std::string& line : roots->RootLines())
         session.Print(line);
+    tool.variables = std::move(variables);
+    tool.last = std::move(roots);
+}
+
+// ":storeroot 2 B": the value behind the second line of the last :roots
+// (a real root, a real part or an imaginary part) goes into B.
+void StoreRoot(RootsTool& tool, const std::string& arguments) {
+    const std::vector<std::string> words = SplitWords(arguments);
+    if (words.size() != 2) throw UsageError(kStoreRootUsage);
+    if (!tool.last) throw UsageError("No roots listed yet (:roots first)");
+    const std::vector<std::string> lines = tool.last->RootLines();
+    const std::string& lineText = words[0];
+    const bool oneDigit = lineText.size() == 1 && IsDigit(lineText[0]);
+    const int line = oneDigit ? lineText[0] - '0' : 0;
+    if (line < 1 || line > static_cast<int>(lines.size())) throw UsageError(kStoreRootUsage);
+    for (const int code : RootModel::VariableMenu()) {
+        if (ScalarVariableName(code) == words[1]) {
+            tool.last->StoreRoot(line - 1, code);
+            return;
+        }
+    }
+    throw UsageError(kStoreRootUsage);
 }
 
 }  // namespace
@@ -110,11 +145,14 @@ void AddMathlibDirectives(CliSession& session) {
     session.AddDirective("seed", ":seed [N]",
                          "reseed the random generators with N (without N: print the state)",
                          [&session](const std::string& a) { SetSeed(session, a); });
-    auto scratch = std::make_shared<Expression>();
+    auto roots = std::make_shared<RootsTool>();
     session.AddDirective(
         "roots", ":roots C0 C1 [C2 [C3 [C4]]]",
         "roots of C0 + C1 t + ... + C4 t^4 = 0 (coefficients are expressions without blanks)",
-        [&session, scratch](const std::string& a) { PrintRoots(session, *scratch, a); });
+        [&session, roots](const std::string& a) { PrintRoots(session, *roots, a); });
+    session.AddDirective("storeroot", ":storeroot LINE VARIABLE",
+                         "store the value of a line of the last :roots in a letter variable",
+                         [roots](const std::string& a) { StoreRoot(*roots, a); });
 }
 
 }  // namespace qc

@@ -15,6 +15,7 @@
 #include "numeric/D_Format.h"
 #include "numeric/D_String.h"
 #include "ui/Qc_Main.h"
+#include "ui/Qc_Settp.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_init.h"
 #include "ui/d_errbox.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     TApplication::setApplicationName(QString::fromLatin1(qc::kApplicationTitle));
     TApplication::setApplicationVersion(QString::fromLatin1(qc::kApplicationVersion));
     TApplication::setDesktopFileName(QStringLiteral("quanticore"));
+    qc::SetHintPause(qc::kHintPauseMilliseconds);
 
     qc::THidWin hidden(QString::fromLatin1(qc::kApplicationTitle));
     if (!hidden.IsFirstInstance()) return 0;

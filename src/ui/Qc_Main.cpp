@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 #include "ui/Qc_Pads.h"
 #include "ui/Qc_Settp.h"
 #include "ui/Qc_StatPage.h"
+#include "ui/Qc_ToolWins.h"
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_dated_qt.h"
@@ -456,8 +458,8 @@ void TCalPanel::BuildMenus() {
     extrasMenu_ = new QMenu(tr("E&xtras"), this);
     connect(extrasMenu_->addAction(tr("&Linear algebra")), &QAction::triggered, this,
             [this] { linPage_->OpenOperations(); });
-    disabled(extrasMenu_->addAction(tr("&Polynomial roots")));
-    disabled(extrasMenu_->addAction(tr("&Computer math")));
+    mRoots = extrasMenu_->addAction(tr("&Polynomial roots"));
+    mHexer = extrasMenu_->addAction(tr("&Computer math"));
 
     optionsMenu_ = new QMenu(tr("&Options"), this);
     mSettings = optionsMenu_->addAction(tr("&Preferences..."));
@@ -541,6 +543,7 @@ void TCalPanel::ApplyFrame() {
     xIconizer->setVisible(!settings_.full);
     xIconizer->raise();
     if (dataEdit_ != nullptr) dataEdit_->SetFramed(settings_.full);
+    if (tools_ != nullptr) tools_->SetFramed(settings_.full);
     if (wasVisible) show();
 }
 
@@ -567,10 +570,20 @@ void TCalPanel::ApplySettings(const WindowSettings& settings) {
         proportional.setBold(settings.boldProp);
         QApplication::setFont(proportional);
     }
+    hintSwitch_->SetHints(settings.hints);
     ApplyFonts();
+    ApplyMenuDrawing();
     if (frameChanged) ApplyFrame();
     FixSize();
     KeepOnScreen(*this);
+}
+
+void TCalPanel::ApplyMenuDrawing() {
+    // The program draws its bar in the proportional font of the settings;
+    // otherwise the bar takes the desktop's own font.
+    menuBar()->setFont(settings_.ownMainMenu
+                           ? QApplication::font()
+                           : QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 void TCalPanel::SetLayout(Layout layout) {
@@ -744,7 +757,6 @@ bool TCalPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const QEvent::Type type = event->type();
-    if (type == QEvent::ToolTip && settings_.hints == 0) return true;
     if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || !isEnabled()) return false;
@@ -1085,6 +1097,7 @@ void TCalPanel::CaptureState() {
     panel.button = model_.SelectedButton();
     work_.positions.main = {x(), y()};
     dataEdit_->CaptureState();
+    tools_->Capture(work_.positions);
 }
 
 void TCalPanel::ShowLoadedState(bool moveWindow) {
@@ -1110,6 +1123,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     MinimizedWhileLoading minimized(*this);
     work_.positions.main = {x(), y()};
     dataEdit_->CaptureState();
+    tools_->Capture(work_.positions);
     std::optional<std::string> failure;
     try {
         LoadStatus(work_, path, graphPage_);
@@ -1119,6 +1133,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     graphPage_->StateLoaded();
     linPage_->StateReplaced();
     dataEdit_->StateLoaded();
+    tools_->StatusLoaded(work_.positions);
     ShowLoadedState(FileExists(path));
     minimized.Restore();
     if (failure) windows_.Errors().Show_Text(*failure);
@@ -1287,6 +1302,12 @@ void TCalPanel::BuildDialogs() {
     dataEdit_->SetFramed(settings_.full);
     connect(dataEdit_, &TDataEdit::helpRequested, this, &TCalPanel::ShowHelp);
     // ---- end of the data editor ----
+    // ---- The extras tool windows ----
+    tools_ = new ToolWindows(*this, work_, windows_, [this] { return work_.resultFormat.mode; });
+    connect(mRoots, &QAction::triggered, tools_, &ToolWindows::ShowRoots);
+    connect(mHexer, &QAction::triggered, tools_, &ToolWindows::ShowHexer);
+    connect(tools_, &ToolWindows::helpRequested, this, &TCalPanel::ShowHelp);
+    // ---- end of the extras tool windows ----
 
     // Another command page deselects an operation button of the page left.
     connect(xOpsBook, &QTabWidget::currentChanged, this, [this](int index) {
@@ -1338,6 +1359,13 @@ void TCalPanel::OpenPreferences() {
     settings.autoPrepend = settings_.autoPrepend;
     settings.sound = settings_.sound;
     settings.thickMono = settings_.thickMono;
+    settings.hints = settings_.hints;
+    settings.ownMainMenu = settings_.ownMainMenu;
+    if (!settings_.proportional.empty()) {
+        settings.proportional = settings_.proportional;
+        settings.propSize = settings_.propSize;
+        settings.boldProp = settings_.boldProp;
+    }
     Layout layout = CurrentLayout();
     setPanel_->Open(settings, layout);
     xLine->setFocus();
@@ -1346,7 +1374,6 @@ void TCalPanel::OpenPreferences() {
 void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout) {
     programSettings_ = settings;
     ApplyProportionalFont(settings);
-    hintSwitch_->SetHints(settings.hints);
     if (layout != CurrentLayout()) SetLayout(layout);
     WindowSettings window = settings_;
     window.full = settings.full;
@@ -1356,6 +1383,11 @@ void TCalPanel::ApplyProgramSettings(const qc::Settings& settings, Layout layout
     window.autoPrepend = settings.autoPrepend;
     window.sound = settings.sound;
     window.thickMono = settings.thickMono;
+    window.hints = settings.hints;
+    window.ownMainMenu = settings.ownMainMenu;
+    window.proportional = settings.proportional;
+    window.propSize = settings.propSize;
+    window.boldProp = settings.boldProp;
     ApplySettings(window);
     emit settingsChanged(programSettings_);
 }

@@ -47,6 +47,7 @@ class TExpSel;
 class TNumPage;
 class TGraphPage;
 class TDataEdit;
+class ToolWindows;
 
 // The preferences the window follows (read from the settings file).
 struct WindowSettings {
@@ -57,7 +58,8 @@ struct WindowSettings {
     bool autoPrepend = false;  // an operator continues from t
     bool sound = true;
     bool thickMono = true;  // thick monospaced fonts
-    int hints = 2;          // 0: no hints shown
+    int hints = 2;          // 0 none, 1 the toolkit's tips, 2 balloons
+    bool ownMainMenu = true;  // the menu bar in the window, in the proportional font
     // The proportional font of the windows and menus; empty keeps the
     // toolkit's own.
     std::string proportional;
@@ -217,6 +219,8 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TDataEdit* DataEdit() const { return dataEdit_; }
     // "&Reseed generators...": the seed asked with the current state.
     void ReseedCommand();
+    // ---- The extras tool windows (polynomial roots, computer math) ----
+    ToolWindows& Tools() { return *tools_; }
 
     // ---- Operation buttons (tags 1..24 of the command and graph pages) ----
     // The button of a tag; null for 0.
@@ -257,6 +261,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     QMenu* pConstMenu = nullptr;
     QAction* mSettings = nullptr;
     // ---- end of dialogs ----
+    ToolWindows* tools_ = nullptr;
+    QAction* mRoots = nullptr;
+    QAction* mHexer = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -272,6 +279,7 @@ class TCalPanel : public QMainWindow, public VarsListener {
     void BuildMenus();
     void ApplyFonts();
     void ApplyFrame();
+    void ApplyMenuDrawing();
     void FixSize();
 
     // Edit state between widget and model.

@@ -7,11 +7,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
@@ -172,7 +176,40 @@ void TSetPanel::keyPressEvent(QKeyEvent* event) {
 
 // ---- Hints -----------------------------------------------------------------------
 
-THintSwitch::THintSwitch(QObject* parent) : QObject(parent) {
+namespace {
+
+// The application's style with another pause before hints.
+class HintPauseStyle : public QProxyStyle {
+  public:
+    HintPauseStyle(QStyle* base, int pause) : QProxyStyle(base), pause_(pause) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return pause_;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+  private:
+    int pause_;
+};
+
+}  // namespace
+
+// The style the application draws with, under a proxy set before.
+QString BaseStyleName() {
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+    return style->name();
+}
+
+void SetHintPause(int milliseconds) {
+    // The application owns its style; the proxy owns its base.
+    QApplication::setStyle(
+        std::make_unique<HintPauseStyle>(QStyleFactory::create(BaseStyleName()), milliseconds)
+            .release());
+}
+
+THintSwitch::THintSwitch(QObject* parent)
+    : QObject(parent), balloon_(std::make_unique<TBalloonHint>()) {
     qApp->installEventFilter(this);
 }
 
@@ -180,8 +217,33 @@ THintSwitch::~THintSwitch() {
     qApp->removeEventFilter(this);
 }
 
+void THintSwitch::SetHints(int hints) {
+    hints_ = hints;
+    if (hints_ != 2) balloon_->hide();
+}
+
 bool THintSwitch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip && hints_ == 0) return true;
+    switch (event->type()) {
+        case QEvent::ToolTip: {
+            if (hints_ == 0) return true;
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (hints_ != 2 || control == nullptr || control->toolTip().isEmpty()) break;
+            balloon_->ShowFor(control, control->toolTip(),
+                              static_cast<QHelpEvent*>(event)->globalPos());
+            return true;
+        }
+        case QEvent::Leave:
+            if (watched == balloon_->Control()) balloon_->hide();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            if (balloon_->isVisible()) balloon_->hide();
+            break;
+        default:
+            break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -5,12 +5,14 @@
 
 #include <QDialog>
 #include <QObject>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_SettpModel.h"
 #include "ui/Qc_init.h"
+#include "ui/qc_balloon_qt.h"
 
 class QCheckBox;
 class QComboBox;
@@ -79,21 +81,30 @@ bool FontInstalled(const std::string& face);
 // The proportional font of the settings on every window of the program.
 void ApplyProportionalFont(const Settings& settings);
 
-// Hints (tool tips) of the whole program: none, or shown. The toolkit has
-// one kind of tip, so "System" and "Balloon" look alike.
+// The pause before a hint appears, for the whole program.
+inline constexpr int kHintPauseMilliseconds = 200;
+// Makes every hint of the program wait that long (the toolkit's style keeps
+// its look otherwise).
+void SetHintPause(int milliseconds);
+
+// Hints (tool tips) of the whole program: none, the toolkit's own tips
+// ("System"), or balloons with a tail pointing at the mouse ("Balloon").
 class THintSwitch : public QObject {
     Q_OBJECT
   public:
     explicit THintSwitch(QObject* parent = nullptr);
     ~THintSwitch() override;
-    void SetHints(int hints) { hints_ = hints; }
+    void SetHints(int hints);
     int Hints() const { return hints_; }
+    // The balloon of the "Balloon" mode.
+    TBalloonHint& Balloon() { return *balloon_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     int hints_ = 2;
+    std::unique_ptr<TBalloonHint> balloon_;
 };
 
 }  // namespace qc

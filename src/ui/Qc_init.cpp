@@ -181,6 +181,14 @@ void SaveWindowPosition(IniFile& file, const std::string& section, WindowPositio
     file.WriteInteger(section, "WinY", position.y);
 }
 
+bool LoadWindowShown(const IniFile& file, const std::string& section) {
+    return file.ReadBool(section, "Shown", false);
+}
+
+void SaveWindowShown(IniFile& file, const std::string& section, bool shown) {
+    if (shown) file.WriteBool(section, "Shown", true);
+}
+
 WindowRect KeepOnScreen(WindowRect window, int screenWidth, int screenHeight) {
     if (window.x <= 3) window.x = 4;
     if (window.x + window.width > screenWidth - 4) window.x = screenWidth - 4 - window.width;

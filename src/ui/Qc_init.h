@@ -136,6 +136,10 @@ struct WindowPositions {
     WindowPosition roots;
     WindowPosition hexer;
     WindowPosition dataEditor;
+    // The tool windows that were showing when the state was saved; they are
+    // shown again at start-up.
+    bool rootsShown = false;
+    bool hexerShown = false;
 };
 
 struct WindowRect {
@@ -152,6 +156,11 @@ WindowPosition LoadWindowPosition(const IniFile& file, const std::string& sectio
 // Writes "WinX", "WinY", erasing the section first when asked.
 void SaveWindowPosition(IniFile& file, const std::string& section, WindowPosition position,
                         bool eraseSection);
+
+// "Shown" of a tool window's section: written (as true) only for a window
+// that was showing; a missing key reads as false.
+bool LoadWindowShown(const IniFile& file, const std::string& section);
+void SaveWindowShown(IniFile& file, const std::string& section, bool shown);
 
 // Moves a window whose left (top) edge is at 3 pixels or less to 4, then one
 // whose right (bottom) edge passes the screen's width (height) less 4 back

@@ -117,8 +117,10 @@ void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture
     SaveRangeSection(work.ranges.scattPlot, file, kScattPlotSection);
     SaveNonLinearSet(file, work.sets);
     SaveWindowPosition(file, kRootsSection, work.positions.roots, true);
+    SaveWindowShown(file, kRootsSection, work.positions.rootsShown);
     work.roots.Save(file);  // in zero mode, restored afterwards
     SaveWindowPosition(file, kHexerSection, work.positions.hexer, true);
+    SaveWindowShown(file, kHexerSection, work.positions.hexerShown);
     work.hexer.Engine().Save(file);
     SaveDataEditor(file, work.dataEditor, work.positions.dataEditor);
     file.Save(fault);
@@ -159,8 +161,10 @@ void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture
     LoadCheckedRange(work.ranges.scattPlot, file, kScattPlotSection);
     LoadNonLinearSet(file, work.sets);
     work.positions.roots = LoadWindowPosition(file, kRootsSection, work.positions.roots);
+    work.positions.rootsShown = LoadWindowShown(file, kRootsSection);
     work.roots.Load(file);
     work.positions.hexer = LoadWindowPosition(file, kHexerSection, work.positions.hexer);
+    work.positions.hexerShown = LoadWindowShown(file, kHexerSection);
     work.hexer.Engine().Load(file);
     work.hexer.Refresh();
 

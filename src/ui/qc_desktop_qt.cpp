@@ -20,6 +20,7 @@ WindowSettings WindowSettingsOf(const Settings& settings) {
     window.sound = settings.sound;
     window.thickMono = settings.thickMono;
     window.hints = settings.hints;
+    window.ownMainMenu = settings.ownMainMenu;
     window.proportional = settings.proportional;
     window.propSize = settings.propSize;
     window.boldProp = settings.boldProp;
@@ -35,6 +36,7 @@ Settings WithWindowSettings(Settings settings, const WindowSettings& window) {
     settings.sound = window.sound;
     settings.thickMono = window.thickMono;
     settings.hints = window.hints;
+    settings.ownMainMenu = window.ownMainMenu;
     if (!window.proportional.empty()) settings.proportional = window.proportional;
     settings.propSize = window.propSize;
     settings.boldProp = window.boldProp;
@@ -55,6 +57,9 @@ void DesktopSession::Start() {
     panel_.LoadStatusFile(folders_.defaultStatus);
     panel_.SetSaveStatus([this] { panel_.SaveStatusFile(folders_.defaultStatus); });
     panel_.SetShutDown([this](QPoint splash) { ShutDown(splash); });
+    // The one preference the window does not keep itself.
+    QObject::connect(&panel_, &TCalPanel::settingsChanged, &panel_,
+                     [this](const Settings& chosen) { settings_.useTray = chosen.useTray; });
 }
 
 void DesktopSession::ShutDown(const QPoint& splash) {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "refdata/ReferenceFiles.h"
 #include "ui/Qc_about.h"
 #include "ui/qc_artwork_qt.h"
 
@@ -46,8 +47,10 @@ THelpWindow::THelpWindow(const QStringList& folders, QWidget* parent)
 
 QStringList THelpWindow::ProgramFolders() {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral("help")),
-            program.filePath(QStringLiteral("../share/quanticore/help"))};
+    QStringList folders{program.filePath(QStringLiteral("help"))};
+    for (const std::string& installed : InstalledDataFolders(program.path().toStdString()))
+        folders << QDir(QString::fromStdString(installed)).filePath(QStringLiteral("help"));
+    return folders;
 }
 
 void THelpWindow::ShowTopic(const QString& topic) {

@@ -9,6 +9,8 @@
 #include <QSoundEffect>
 #endif
 
+#include "refdata/ReferenceFiles.h"
+
 namespace qc {
 namespace {
 
@@ -43,8 +45,10 @@ TSounds::~TSounds() = default;
 
 QStringList TSounds::ProgramFolders() {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral("wav")),
-            program.filePath(QStringLiteral("../share/quanticore/wav"))};
+    QStringList folders{program.filePath(QStringLiteral("wav"))};
+    for (const std::string& installed : InstalledDataFolders(program.path().toStdString()))
+        folders << QDir(QString::fromStdString(installed)).filePath(QStringLiteral("wav"));
+    return folders;
 }
 
 bool TSounds::Found(Sound sound) const {

@@ -51,6 +51,11 @@ TEST(CliHex, EachLineAnswersWithTheTopOfTheStack) {
          {"F0", "3C", "^", "FF", "|", "0F", "&"},
          "0000 00F0\n0000 003C\n0000 00CC\n0000 00FF\n0000 00FF\n0000 000F\n0000 000F\n"},
         {"negative number typed", {"-1", ":bits 16"}, "FFFF FFFF\nFFFF\n"},
+        {"the stack list's delete and copy",
+         {":bits 8", "1", "2", "3", "pick 3", "drop 2", "drop 1", "drop 4", "drop 1", "drop 1",
+          "drop 1", "pick 1"},
+         "\n01\n02\n03\n01\n01\n02\nerror: Stack entry must be a whole number from 1 to "
+         "2\n01\n\nerror: Not enough arguments on stack\nerror: Not enough arguments on stack\n"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(InHexMode(c.lines));

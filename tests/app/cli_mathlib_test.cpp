@@ -114,5 +114,26 @@ TEST(CliMathlib, RootsRefuseWhatCannotBeSolved) {
     }
 }
 
+TEST(CliMathlib, StoreRootPutsALineOfTheLastRootsIntoAVariable) {
+    const CliResult result =
+        RunCli({":storeroot 1 A", ":roots 1 0 1", ":storeroot 2 B", "B", ":roots -1 0 1",
+                ":storeroot 1 C", "C", ":storeroot 3 C", ":storeroot 1 E", ":storeroot 1", "B"});
+    EXPECT_EQ(result.output,
+              "error: No roots listed yet (:roots first)\n"
+              "Re1= 0.0000000000000\nIm1=\xC2\xB1"
+              "1.0000000000000\n"
+              "1\n"
+              " t1=-1.0000000000000\n t2= 1.0000000000000\n"
+              "-1\n"
+              "error: Usage: :storeroot LINE VARIABLE (a line of the last :roots, a letter A..Z "
+              "but E, O, T)\n"
+              "error: Usage: :storeroot LINE VARIABLE (a line of the last :roots, a letter A..Z "
+              "but E, O, T)\n"
+              "error: Usage: :storeroot LINE VARIABLE (a line of the last :roots, a letter A..Z "
+              "but E, O, T)\n"
+              "1\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 }  // namespace
 }  // namespace qc::test

@@ -14,6 +14,9 @@
 #include <cmath>
 
 #include "ui/Qc_StatPage.h"
+#include "tools/Qc_Hexer_qt.h"
+#include "tools/Qc_Root_qt.h"
+#include "ui/Qc_ToolWins.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_dated_qt.h"
 #include "window_fixture.h"
@@ -51,7 +54,9 @@ TEST_F(WindowPictures, ThreeLayouts) {
     Key(Qt::Key_2, Qt::ControlModifier);
     Type("/4");
     Key(Qt::Key_Return);
+    // The line shown is the one whose result is shown.
     Type("sqr(2)");
+    Key(Qt::Key_Return);
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
     const QString suffix = scale == "1" ? QString() : QStringLiteral("-x") + scale;
     for (const auto& [layout, name] :
@@ -87,6 +92,44 @@ TEST_F(WindowPictures, DataEditor) {
         QTest::qWait(50);
         Take(editor, QString::fromLatin1(name));
         editor.hide();
+    }
+}
+
+// Both tool windows with and without their frame: roots of
+// t^3 - 2t^2 - 5t + 6 = 0 just solved, and 0x1234 rotated in hexadecimal.
+TEST_F(WindowPictures, ToolWindows) {
+    TRootPanel& roots = panel->Tools().Roots();
+    THexPan& hexer = panel->Tools().Hexer();
+    panel->Tools().ShowRoots();
+    for (const auto& [row, text] :
+         {std::pair{0, "6"}, std::pair{1, "-5"}, std::pair{2, "-2"}, std::pair{3, "1"}}) {
+        roots.GoToRow(row);
+        roots.CellEditor()->selectAll();
+        QTest::keyClicks(roots.CellEditor(), QString::fromLatin1(text));
+        QTest::keyClick(roots.CellEditor(), Qt::Key_Return);
+    }
+    roots.SolveCommand();
+    panel->Tools().ShowHexer();
+    QTest::keyClicks(hexer.Line(), QStringLiteral("1234"));
+    QTest::keyClick(hexer.Line(), Qt::Key_Return);
+    QTest::keyClicks(hexer.Line(), QStringLiteral("ff00"));
+    QTest::keyClick(hexer.Line(), Qt::Key_Return);
+    QTest::keyClicks(hexer.Line(), QStringLiteral("7"));
+    panel->hide();
+    for (const bool framed : {true, false}) {
+        const QString frame = framed ? QStringLiteral("") : QStringLiteral("-frameless");
+        Settings([framed](WindowSettings& settings) { settings.full = framed; });
+        panel->hide();
+        hexer.hide();
+        roots.show();
+        QApplication::setActiveWindow(&roots);
+        roots.CellEditor()->setFocus();
+        Take(roots, QStringLiteral("roots") + frame);
+        roots.hide();
+        hexer.show();
+        QApplication::setActiveWindow(&hexer);
+        hexer.Line()->setFocus();
+        Take(hexer, QStringLiteral("hexer") + frame);
     }
 }
 

@@ -1,0 +1,67 @@
+// The extras tool windows beside the calculator window: created hidden with
+// it, shown by its Extras menu, following its frame setting, hidden while it
+// is minimized and shown again when it is restored, and placed (and, at
+// start-up, shown again) as the status file says.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "ui/Qc_init.h"
+
+class QWidget;
+
+namespace qc {
+
+class MessageWindows;
+class TRootPanel;
+class THexPan;
+class TToolWindow;
+class Workspace;
+
+class ToolWindows : public QObject {
+    Q_OBJECT
+  public:
+    // The windows belong to main; displayMode gives the calculator's display
+    // mode, which the roots grid follows.
+    ToolWindows(QWidget& main, Workspace& work, MessageWindows& windows,
+                std::function<int()> displayMode);
+
+    TRootPanel& Roots() const { return *roots_; }
+    THexPan& Hexer() const { return *hexer_; }
+
+    // "&Polynomial roots" and "&Computer math".
+    void ShowRoots();
+    void ShowHexer();
+    // The calculator's frame setting ("Full").
+    void SetFramed(bool framed);
+    // Where the windows are and which are showing, for the status file.
+    void Capture(WindowPositions& positions) const;
+    // After a status file was loaded: the windows move to their places and
+    // show the loaded state. The windows that were showing when the file
+    // was saved are shown again when the calculator window first appears.
+    void StatusLoaded(const WindowPositions& positions);
+
+  signals:
+    // F1 in a tool window.
+    void helpRequested(const QString& topic);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Present(TToolWindow& window);
+
+    QWidget& main_;
+    TRootPanel* roots_ = nullptr;
+    THexPan* hexer_ = nullptr;
+    // Shown when the calculator window first appears.
+    bool rootsAtStart_ = false;
+    bool hexerAtStart_ = false;
+    bool mainShown_ = false;
+    // Hidden while the calculator window is minimized.
+    bool rootsWhileMinimized_ = false;
+    bool hexerWhileMinimized_ = false;
+};
+
+}  // namespace qc
