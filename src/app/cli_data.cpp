@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "app/cli_words.h"
 #include "app/text_codec.h"
 #include "data/Qc_dated.h"
 #include "data/d_comput.h"
@@ -71,21 +72,6 @@ struct DataState {
     TC_Histog histogram;
 };
 
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// The first word and the trimmed text after it.
-std::pair<std::string, std::string> FirstWord(const std::string& text) {
-    const auto end = text.find_first_of(" \t");
-    if (end == std::string::npos) return {text, ""};
-    return {text.substr(0, end), TrimControl(text.substr(end))};
-}
-
 // A file name, in double quotes when it holds blanks, and the words after it.
 std::pair<std::string, std::vector<std::string>> FileAndWords(const std::string& text,
                                                               const std::string& usage) {
@@ -98,7 +84,7 @@ std::pair<std::string, std::vector<std::string>> FileAndWords(const std::string&
         rest = text.substr(close + 1);
         if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') throw UsageError(usage);
     } else {
-        std::tie(name, rest) = FirstWord(text);
+        std::tie(name, rest) = SplitFirstWord(text);
     }
     if (name.empty()) throw UsageError(usage);
     return {name, SplitWords(rest)};
@@ -322,7 +308,7 @@ void DataDupes(CliSession& session, const std::string& rest) {
 }
 
 void DataDirective(CliSession& session, DataState& state, const std::string& arguments) {
-    const auto [command, rest] = FirstWord(arguments);
+    const auto [command, rest] = SplitFirstWord(arguments);
     CT_XYBuf& data = session.Work().data;
     if (command == "size") {
         DataSize(session, state, rest);
@@ -484,7 +470,7 @@ void PrintEffectiveBins(CliSession& session, GoodnessTest test, int bins) {
 }
 
 void Goodness(CliSession& session, DataState& state, const std::string& arguments, bool fit) {
-    const auto [name, expression] = FirstWord(arguments);
+    const auto [name, expression] = SplitFirstWord(arguments);
     const std::optional<GoodnessTest> test = TestOfName(name);
     if (!test || expression.empty()) throw UsageError(fit ? kFitUsage : kGoodUsage);
 

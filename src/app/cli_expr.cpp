@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "app/cli_words.h"
 #include "app/text_codec.h"
 #include "engine/Qc_token.h"
 #include "numeric/D_String.h"
 
 namespace qc {
 namespace {
-
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
 
 // "t" or one of the 23 letter variables, either case for the letters.
 std::optional<int> VariableOfName(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/cli_session.h"
+#include "app/cli_words.h"
 #include "numeric/D_String.h"
 #include "tools/Qc_HexerModel.h"
 
@@ -34,13 +35,6 @@ std::string LowerAscii(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
     return text;
-}
-
-// Splits "word rest" at the first blank; rest is trimmed.
-std::pair<std::string, std::string> SplitFirstWord(const std::string& text) {
-    const auto end = text.find_first_of(" \t");
-    if (end == std::string::npos) return {text, ""};
-    return {text.substr(0, end), TrimControl(text.substr(end))};
 }
 
 class HexDirectives {

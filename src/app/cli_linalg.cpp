@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "app/cli_words.h"
 #include "app/text_codec.h"
 #include "engine/Qc_Expr.h"
 #include "numeric/D_String.h"
@@ -29,21 +30,6 @@ constexpr const char* kUsage =
     "Usage: :lin size [N] | set OBJECT VALUES... | show OBJECT | load FILE | save FILE | "
     "OPERATION = TARGET";
 constexpr const char* kObjectUsage = "Objects are the matrices a, b, c and the vectors u, v, w";
-
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Splits "word rest" at the first blank; rest is trimmed.
-std::pair<std::string, std::string> SplitFirstWord(const std::string& text) {
-    const auto end = text.find_first_of(" \t");
-    if (end == std::string::npos) return {text, ""};
-    return {text.substr(0, end), TrimControl(text.substr(end))};
-}
 
 // Object 1..6 named by its letter.
 int ObjectNamed(const std::string& name) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli_session.h"
+#include "app/cli_words.h"
 #include "app/text_codec.h"
 #include "engine/Qc_Expr.h"
 #include "mathlib/D_Random.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr const char* kRootsUsage = "Usage: :roots C0 C1 [C2 [C3 [C4]]]";
 constexpr const char* kStoreRootUsage =
     "Usage: :storeroot LINE VARIABLE (a line of the last :roots, a letter A..Z but E, O, T)";
-
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
 
 // A whole number that fits 32 bits, signed or unsigned, as the reseed rule
 // takes it.

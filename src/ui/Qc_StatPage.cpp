@@ -229,45 +229,13 @@ bool TStatPage::Run(const std::function<void()>& command, bool busy) {
 
 void TStatPage::DataSize() {
     // The data editor's Size command.
-    if (panel_.DataEdit() != nullptr) {
-        panel_.DataEdit()->SizeCommand();
-        panel_.LineEdit()->setFocus();
-        return;
-    }
-    CT_XYBuf& data = panel_.Work().data;
-    long long count = data.Count();
-    while (windows_.InBox().IntInp(count, true, kDataSizePrompt, true)) {
-        const SizeCheck check = CheckDataSize(count, data.Capacity());
-        if (check == SizeCheck::kIllegal) {
-            windows_.Errors().Show_Text(kIllegalValueMessage);
-            break;
-        }
-        if (check == SizeCheck::kNoRoom) {
-            windows_.Errors().Show_Text(kNoRoomMessage);
-            count = data.Capacity();
-            continue;
-        }
-        data.Resize(static_cast<int>(count));
-        break;
-    }
+    panel_.DataEdit()->SizeCommand();
     panel_.LineEdit()->setFocus();
 }
 
 void TStatPage::DataMode() {
     // The data editor's Mode command.
-    if (panel_.DataEdit() != nullptr) {
-        panel_.DataEdit()->ModeCommand();
-        panel_.LineEdit()->setFocus();
-        return;
-    }
-    CT_XYBuf& data = panel_.Work().data;
-    bool clear = false;
-    if (const std::optional<std::string> question = ModeSwitchQuestion(data)) {
-        const int answer = windows_.Alerts().Ask(*question, 3, &panel_);
-        if (answer == kAlertCancel) return;
-        clear = answer == kAlertYes;
-    }
-    data.SetMode(OtherMode(data.Mode()), clear);
+    panel_.DataEdit()->ModeCommand();
     panel_.LineEdit()->setFocus();
 }
 

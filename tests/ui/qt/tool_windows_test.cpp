@@ -71,8 +71,9 @@ class ToolWindowTest : public WindowTest {
 
 // ---- Polynomial roots -------------------------------------------------------------
 
-TEST_F(ToolWindowTest, TheExtrasMenuOpensBothToolsAndLeavesLinearAlgebraToItsOwnWindow) {
-    EXPECT_FALSE(Item(Extras(), QStringLiteral("&Linear algebra"))->isEnabled());
+TEST_F(ToolWindowTest, TheExtrasMenuOpensEveryTool) {
+    for (const char* item : {"&Linear algebra", "&Polynomial roots", "&Computer math"})
+        EXPECT_TRUE(Item(Extras(), QString::fromLatin1(item))->isEnabled()) << item;
     ShowRoots();
     EXPECT_TRUE(Roots().isVisible());
     EXPECT_EQ(Roots().windowTitle(), QStringLiteral("Polynomial Roots"));
