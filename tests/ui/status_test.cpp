@@ -538,7 +538,7 @@ TEST_F(StatusFiles, AnInterruptedSaveLeavesThePreviousFileIntact) {
     work_.vars.Set(tk::kVarA, 2);
     for (const WriteStep step :
          {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kClose, WriteStep::kReplace}) {
-        const WriteFault fault = [step](WriteStep s) { return s == step; };
+        const WriteFault fault = [step](WriteStep s, const std::string&) { return s == step; };
         EXPECT_THROW(SaveStatus(work_, path, nullptr, fault), Error);
         EXPECT_EQ(Contents(path), before);
         std::vector<fs::path> files;
