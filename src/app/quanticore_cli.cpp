@@ -82,9 +82,14 @@ int main(int argc, char** argv) {
     qc::CliSession session(std::cout);
 
     bool allSucceeded = true;
-    if (statusExists) allSucceeded &= session.HandleLine(":load " + statusFile);
+    // A state that did not load whole is not saved over the file it came from.
+    bool saveAtEnd = !statusFile.empty();
+    if (statusExists && !session.HandleLine(":load " + statusFile)) {
+        allSucceeded = saveAtEnd = false;
+        std::cerr << "quanticore-cli: \"" << statusFile << "\" failed to load and is not saved\n";
+    }
     const auto finish = [&] {
-        if (!statusFile.empty()) allSucceeded &= session.HandleLine(":save " + statusFile);
+        if (saveAtEnd) allSucceeded &= session.HandleLine(":save " + statusFile);
         return allSucceeded ? kAllSucceeded : kSomeFailed;
     };
 

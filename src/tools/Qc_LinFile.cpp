@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -63,8 +62,7 @@ void LoadLinAlgFile(const std::string& path, LinAlgObjects& objects) {
     try {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) throw Error("File does not exist");
-        if (!std::ifstream(path, std::ios::binary)) throw Error("Error reading " + path);
-        IniFile file(path);
+        IniFile file = IniFile::Read(path);
         AbsentModeScope zeroMode(file, AbsentMode::kZero);
         ReadLinAlgObjects(file, objects);
     } catch (const Error&) {

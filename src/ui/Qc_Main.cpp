@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
@@ -116,12 +115,6 @@ std::string LocalPath(const QString& path) {
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
-}
-
-// A file that is there but cannot be read must not pass for an empty one.
-void RequireReadable(const std::string& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) throw Error("Error reading " + path);
 }
 
 // Pads and pages are sized in cells of a button, so that they fit the
@@ -1183,8 +1176,7 @@ void TCalPanel::LoadFunctionsCommand() {
         return;
     }
     try {
-        RequireReadable(path);
-        LoadUserFunctions(IniFile(path), work_.calc);
+        LoadUserFunctions(IniFile::Read(path), work_.calc);
     } catch (const std::exception& e) {
         windows_.Errors().Show_Text(e.what());
     }

@@ -27,8 +27,6 @@ constexpr const char* kHexerSection = HexCal::kSection;
 
 // No picture file is anywhere near this size.
 constexpr std::uintmax_t kMaxPictureBytes = 256u << 20;
-// Nor any status file: 24 lines, 70 variables and the tools' states.
-constexpr std::size_t kMaxStatusBytes = 16u << 20;
 
 void SaveLinAlg(IniFile& file, const Workspace& work) {
     SaveWindowPosition(file, kLinAlgSection, work.positions.linAlg, true);
@@ -50,13 +48,13 @@ void RequireStatusName(const std::string& path) {
         throw Error(kIllegalStatusName);
 }
 
-// The status file's text; none when there is no file (the cleared state).
-// A file that is there but cannot be read as text is a failure, not an
-// empty state.
-std::string StatusText(const std::string& path) {
+// The status file; an empty one when there is none (the cleared state). A
+// file that is there but cannot be read as text is a failure, not an empty
+// state.
+IniFile ReadStatusFile(const std::string& path) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(path, error))) return {};
-    return ReadTextFile(path, kMaxStatusBytes);
+    return IniFile::Read(path);
 }
 
 }  // namespace
@@ -136,8 +134,7 @@ void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture
     // Nobody changes the set while it is read; a save that was interrupted
     // is completed first.
     const FileSet::Hold hold = StatusFiles(path).Open();
-    IniFile file = IniFile::FromText(StatusText(path));
-    file.SetPath(path);
+    IniFile file = ReadStatusFile(path);
     file.SetMode(AbsentMode::kUndefined);
     ClearAll(work, picture);
 
