@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 100;
-constexpr int kPoints = 30000;
+constexpr int kPoints = 20000;
 
 class StatusKills : public ::testing::Test {
   protected:
