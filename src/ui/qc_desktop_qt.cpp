@@ -53,7 +53,7 @@ void DesktopSession::Start() {
     panel_.SetLastRunFpuFaulty(settings_.badFpu);
     panel_.SetDataFolder(folders_.data);
     panel_.LoadStatusFile(folders_.defaultStatus);
-    panel_.SetSaveStatus([this] { panel_.SaveStatusFile(folders_.defaultStatus); });
+    panel_.SetSaveStatus([this] { return panel_.SaveStatusFile(folders_.defaultStatus); });
     panel_.SetShutDown([this](QPoint splash) { ShutDown(splash); });
 }
 
