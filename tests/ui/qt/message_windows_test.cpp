@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "numeric/D_Error.h"
 #include "ui/D_BusBee.h"
@@ -177,6 +180,23 @@ TEST_F(MessageWindowsTest, TheIntegerAndNameInputsFilterTheirKeys) {
     std::string name;
     ASSERT_TRUE(box.StrInp(name, 5, false, "Name:"));
     EXPECT_EQ(name, "fa1");
+}
+
+TEST(SingleInstance, TheLockAndTheSocketLieInThePrivateFolderOnly) {
+    EnsureQtApplication();
+    QTemporaryDir folder;
+    const std::string place = QFile::encodeName(folder.path()).toStdString();
+    {
+        THidWin first(QStringLiteral("Quanticore"), place);
+        ASSERT_TRUE(first.IsFirstInstance());
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"Quanticore.lock", "Quanticore.socket"}));
+        EXPECT_FALSE(THidWin(QStringLiteral("Quanticore"), place).IsFirstInstance());
+    }
+    // Without a private folder there is no check: every start runs.
+    EXPECT_TRUE(THidWin(QStringLiteral("Quanticore"), std::nullopt).IsFirstInstance());
+    EXPECT_TRUE(THidWin(QStringLiteral("Quanticore"), std::nullopt).IsFirstInstance());
 }
 
 TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
