@@ -51,6 +51,18 @@ bool TSounds::Found(Sound sound) const {
     return !files_[static_cast<std::size_t>(sound)].isEmpty();
 }
 
+bool TSounds::CanPlay() {
+#ifdef QC_HAVE_MULTIMEDIA
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool TSounds::Played(Sound sound) const {
+    return players_[static_cast<std::size_t>(sound)] != nullptr;
+}
+
 void TSounds::Play(Sound sound) {
     const auto i = static_cast<std::size_t>(sound);
     if (!enabled_ || files_[i].isEmpty()) return;

@@ -10,6 +10,7 @@
 #include "ui/d_hidwin.h"
 #include "ui/d_msgtext.h"
 #include "ui/qc_place_qt.h"
+#include "ui/qc_sound_qt.h"
 #include "window_fixture.h"
 
 namespace qc::test {
@@ -211,6 +212,24 @@ TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
         EXPECT_FALSE(second.IsFirstInstance());
     }
     QTRY_COMPARE(requests, 1);
+}
+
+TEST(Sounds, PlayOnlyWhenSoundIsOnAndTheFileIsThere) {
+    EnsureQtApplication();
+    if (!TSounds::CanPlay()) GTEST_SKIP() << "built without Qt Multimedia";
+    TSounds sounds({QDir::cleanPath(QStringLiteral(QC_TEST_DATA_DIR "/../../../share/wav"))});
+    ASSERT_TRUE(sounds.Found(Sound::Error));
+    sounds.SetEnabled(false);
+    sounds.Play(Sound::Error);
+    EXPECT_FALSE(sounds.Played(Sound::Error));
+    sounds.SetEnabled(true);
+    sounds.Play(Sound::Error);
+    EXPECT_TRUE(sounds.Played(Sound::Error));
+    EXPECT_FALSE(sounds.Played(Sound::Done));
+
+    TSounds missing({QStringLiteral("/nonexistent/wav")});
+    missing.Play(Sound::Error);
+    EXPECT_FALSE(missing.Played(Sound::Error));
 }
 
 TEST(Placement, WindowsAreKeptFourPixelsInsideTheScreen) {
