@@ -491,7 +491,8 @@ void CT_XYBuf::ReadText(std::istream& in, int xColumn, int yColumn, const Poll& 
 void CT_XYBuf::ReadTextFile(const std::string& path, int xColumn, int yColumn, const Poll& poll) {
     std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
+    // Only files: opening a pipe would wait for a writer.
+    if (std::filesystem::is_regular_file(path, ec))
         in.open(std::filesystem::path(path), std::ios::binary);
     if (!in.is_open()) throw Error("Cannot open file \"" + path + "\"");
     ReadText(in, xColumn, yColumn, poll);
