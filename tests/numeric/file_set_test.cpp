@@ -25,10 +25,13 @@ using test::TemporaryFolder;
 // and a picture, the new one an ".xy" file and none.
 class FileSets : public ::testing::Test {
   protected:
-    FileSets() {
+    FileSets() { PutOldSet(); }
+
+    void PutOldSet() const {
         Put(Path("s.qnc"), "old status");
         Put(Path("s.x"), "old points");
         Put(Path("s.bmp"), "old picture");
+        std::filesystem::remove(Path("s.xy"));
     }
 
     std::string Path(const std::string& name) const { return folder.Path(name).string(); }
@@ -78,6 +81,10 @@ struct Interruption {
     const char* file;  // "s.qnc", "s.xy" or "journal"
     WriteStep step;
     bool newSet;  // the set found afterwards
+
+    std::string Name() const {
+        return std::string(file) + " step " + std::to_string(static_cast<int>(step));
+    }
 };
 
 // Every step of every file of a save, in the order a save takes them: the
@@ -97,12 +104,8 @@ std::vector<Interruption> EveryStep() {
 
 TEST_F(FileSets, AFailureAtAnyStepLeavesOneWholeSet) {
     for (const Interruption& failure : EveryStep()) {
-        SCOPED_TRACE(std::string(failure.file) + " step " +
-                     std::to_string(static_cast<int>(failure.step)));
-        Put(Path("s.qnc"), "old status");
-        Put(Path("s.x"), "old points");
-        Put(Path("s.bmp"), "old picture");
-        fs::remove(Path("s.xy"));
+        SCOPED_TRACE(failure.Name());
+        PutOldSet();
         const WriteFault fault = [&](WriteStep step, const std::string& temporary) {
             return step == failure.step && FileOf(temporary, folder) == failure.file;
         };
@@ -118,12 +121,8 @@ TEST_F(FileSets, AFailureAtAnyStepLeavesOneWholeSet) {
 
 TEST_F(FileSets, ASaveKilledAtAnyStepIsCompletedOrForgottenByTheNextOpening) {
     for (const Interruption& kill : EveryStep()) {
-        SCOPED_TRACE(std::string(kill.file) + " step " +
-                     std::to_string(static_cast<int>(kill.step)));
-        Put(Path("s.qnc"), "old status");
-        Put(Path("s.x"), "old points");
-        Put(Path("s.bmp"), "old picture");
-        fs::remove(Path("s.xy"));
+        SCOPED_TRACE(kill.Name());
+        PutOldSet();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
