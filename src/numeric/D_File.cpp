@@ -87,12 +87,16 @@ struct Destination {
     mode_t permissions = 0;
 };
 
-Destination Examine(const std::string& realFile, const std::string& target) {
+Destination Examine(const std::string& realFile, const std::string& target, AtLink atLink) {
     struct stat status {};
-    if (::stat(realFile.c_str(), &status) != 0) {
+    const int found = atLink == AtLink::kFollow ? ::stat(realFile.c_str(), &status)
+                                                : ::lstat(realFile.c_str(), &status);
+    if (found != 0) {
         if (errno == ENOENT) return {};
         throw Error(WritingFailure(target));
     }
+    // A link to be replaced goes like a missing file.
+    if (S_ISLNK(status.st_mode)) return {};
     // A folder or a device in its place is never replaced by a file.
     if (!S_ISREG(status.st_mode)) throw Error(WritingFailure(target));
     return {true, status.st_mode & 0777};
@@ -126,7 +130,8 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& realFile) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-StagedFile::StagedFile(std::string target, const std::string& content, WriteFault fault)
+StagedFile::StagedFile(std::string target, const std::string& content, WriteFault fault,
+                       AtLink atLink)
     : target_(std::move(target)), fault_(std::move(fault)) {
     const auto fails = [this](WriteStep step) { return fault_ && fault_(step, temporary_); };
     const auto giveUp = [this] {
@@ -134,8 +139,8 @@ StagedFile::StagedFile(std::string target, const std::string& content, WriteFaul
         throw Error(WritingFailure(target_));
     };
     if (target_.empty()) throw Error(WritingFailure(target_));
-    real_ = RealFile(target_);
-    const Destination destination = Examine(real_, target_);
+    real_ = atLink == AtLink::kFollow ? RealFile(target_) : target_;
+    const Destination destination = Examine(real_, target_, atLink);
     const fs::path folder = fs::path(real_).parent_path();
 
     int fd = -1;

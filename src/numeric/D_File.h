@@ -39,6 +39,12 @@ std::string WritingFailure(const std::string& path);
 // loop of links.
 std::string RealFile(const std::string& path);
 
+// What a link in the target's place stands for.
+enum class AtLink {
+    kFollow,   // the file it leads to is replaced
+    kReplace,  // the link itself is replaced (the program's own files)
+};
+
 // A complete new version of a file, written to a temporary file beside the
 // real file but not yet in place. Destroying it unplaced removes the
 // temporary file.
@@ -48,7 +54,8 @@ class StagedFile {
     // "Error writing" message on any failure, leaving nothing behind; a
     // target that exists and is no regular file (a folder, a device) is
     // never replaced.
-    StagedFile(std::string target, const std::string& content, WriteFault fault = {});
+    StagedFile(std::string target, const std::string& content, WriteFault fault = {},
+               AtLink atLink = AtLink::kFollow);
     ~StagedFile();
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;

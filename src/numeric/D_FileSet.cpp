@@ -174,8 +174,9 @@ void FileSet::Replace(const std::vector<Change>& changes, const WriteFault& faul
     std::string journal;
     for (const auto& [name, step] : steps)
         journal += name + '\n' + step + '\n';
+    // A link planted where the journal goes is replaced, never followed.
     try {
-        WriteFileReplacing(JournalPath(), journal, fault);
+        StagedFile(JournalPath(), journal, fault, AtLink::kReplace).Place();
     } catch (const Error&) {
         throw Error(WritingFailure(main_));
     }
@@ -187,8 +188,8 @@ void FileSet::Replace(const std::vector<Change>& changes, const WriteFault& faul
 
 void FileSet::CompleteJournal(const WriteFault& fault) const {
     const std::string journalPath = JournalPath();
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(journalPath, error))) return;
+    // Only a journal this user wrote is followed.
+    if (!IsOwnFile(journalPath)) return;
     std::string text;
     try {
         text = ReadTextFile(journalPath, kMaxJournalBytes);

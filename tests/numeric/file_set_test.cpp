@@ -153,6 +153,16 @@ TEST_F(FileSets, HoldsNestWithinAProcess) {
     EXPECT_EQ(OnDisk(), NewFiles());
 }
 
+TEST_F(FileSets, ALinkPlantedAsTheJournalIsNeverFollowed) {
+    Put(Path("bait"), "bait");
+    fs::create_symlink(Path("bait"), Set().JournalPath());
+    Set().Open();
+    Set().Replace(NewSet());
+    std::map<std::string, std::string> expected = NewFiles();
+    expected["bait"] = "bait";
+    EXPECT_EQ(OnDisk(), expected);
+}
+
 TEST_F(FileSets, NamesOutsideTheSetAreRefused) {
     EXPECT_THROW(Set().Replace({{Path("other"), "x"}}), Error);
     EXPECT_EQ(OnDisk(), OldFiles());
