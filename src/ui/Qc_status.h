@@ -90,10 +90,10 @@ FileSet StatusFiles(const std::string& path);
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const WriteFault& fault = {});
 
-// Clears everything, then reads path back; a missing file leaves the cleared
-// state. A status file that cannot be read whole as text (a folder, a
-// device, a binary file) raises "Error reading " + path before anything is
-// cleared. Values out of range, broken lines and functions are dropped one
+// Reads path back in place of the whole state (cleared first); a missing
+// file leaves the cleared state. A status file that cannot be read whole as
+// text (a folder, a device, a binary file) raises "Error reading " + path
+// and changes nothing. Values out of range, broken lines and functions are dropped one
 // by one. A failure that stops the reading (a linear algebra size out of
 // range, an unreadable point file, a picture that does not load) raises
 // Error once the state is consistent: what was read stays, the rest stays
