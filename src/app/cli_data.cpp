@@ -136,7 +136,8 @@ void LoadPoints(CliSession& session, const std::string& arguments) {
     const int yColumn = words.size() > 1 ? ParseColumn(words[1]) : 2;
     std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) {
+    // Only files: opening a pipe would wait for a writer.
+    if (std::filesystem::is_regular_file(path, ec)) {
         in.open(std::filesystem::path(path), std::ios::binary);
     }
     if (!in.is_open()) throw Error("Cannot open file " + PathInMessage(path));

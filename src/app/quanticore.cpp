@@ -5,9 +5,12 @@
 // front and ends), the folders and the settings, the shared windows, the
 // splash, the main window with the default status file, and the event loop.
 // The splash closes half a second after the main window exists. Closing the
-// window writes the status (when the user agrees) and the settings.
+// window writes the status (when the user agrees) and the settings; the end
+// of the desktop session (SIGTERM, SIGHUP, the session manager) writes them
+// without asking.
 #include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 #include <exception>
 #include <optional>
 
@@ -23,6 +26,7 @@
 #include "ui/qc_desktop_qt.h"
 #include "ui/qc_fonts_qt.h"
 #include "ui/qc_msgwins_qt.h"
+#include "ui/qc_signals_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
 
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
     TApplication::setApplicationVersion(QString::fromLatin1(qc::kApplicationVersion));
     TApplication::setDesktopFileName(QStringLiteral("quanticore"));
     qc::SetHintPause(qc::kHintPauseMilliseconds);
+    // From here on a termination signal waits until the work can be saved.
+    qc::TerminationSignals terminations;
 
     qc::THidWin hidden(QString::fromLatin1(qc::kApplicationTitle));
     if (!hidden.IsFirstInstance()) return 0;
@@ -93,6 +99,15 @@ int main(int argc, char** argv) {
     hidden.SetMainWindow(&panel);
     qc::DesktopSession session(panel, windows, folders, settings);
     session.Start();
+    QObject::connect(&terminations, &qc::TerminationSignals::terminationRequested, &panel,
+                     &qc::TCalPanel::EndSession);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &panel,
+                     [&panel](QSessionManager& manager) {
+                         // The failed-save question may be asked.
+                         manager.allowsInteraction();
+                         panel.EndSession();
+                     });
+    terminations.Watch();
     QObject::connect(
         &panel, &qc::TCalPanel::settingsChanged, &hidden,
         [&hidden](const qc::Settings& settings) { hidden.SetUseTray(settings.useTray); });

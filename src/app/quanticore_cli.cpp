@@ -94,10 +94,15 @@ int main(int argc, char** argv) {
         allSucceeded &= session.HandleLine(line);
         std::cout << std::flush;
     };
-    if (statusExists) handle(":load " + statusFile);
+    // A state that did not load whole is not saved over the file it came from.
+    bool saveAtEnd = !statusFile.empty();
+    if (statusExists && !session.HandleLine(":load " + statusFile)) {
+        allSucceeded = saveAtEnd = false;
+        std::cerr << "quanticore-cli: \"" << statusFile << "\" failed to load and is not saved\n";
+    }
     const auto finish = [&] {
         const int signal = qc::cli::TerminationSignal();
-        if (!statusFile.empty()) {
+        if (saveAtEnd) {
             // Saving is not interrupted by the signal that asked for it.
             qc::cli::ForgetInterrupt();
             session.SetPoll({});

@@ -491,7 +491,8 @@ void CT_XYBuf::ReadText(std::istream& in, int xColumn, int yColumn, const Poll& 
 void CT_XYBuf::ReadTextFile(const std::string& path, int xColumn, int yColumn, const Poll& poll) {
     std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
+    // Only files: opening a pipe would wait for a writer.
+    if (std::filesystem::is_regular_file(path, ec))
         in.open(std::filesystem::path(path), std::ios::binary);
     if (!in.is_open()) throw Error("Cannot open file \"" + path + "\"");
     ReadText(in, xColumn, yColumn, poll);
@@ -512,28 +513,24 @@ void CT_XYBuf::WriteTextFile(const std::string& path) const {
     WriteFileReplacing(path, text.str());
 }
 
-namespace {
-
-std::string BesideStatusFile(const std::string& statusFile, const char* extension) {
-    return std::filesystem::path(statusFile).replace_extension(extension).string();
+std::string PointFileBeside(const std::string& statusFile, BufMode mode) {
+    return std::filesystem::path(statusFile)
+        .replace_extension(mode == BufMode::XY ? ".xy" : ".x")
+        .string();
 }
 
-}  // namespace
-
-void CT_XYBuf::SaveToFile(const std::string& statusFile) const {
-    const bool xy = mode_ == BufMode::XY;
-    WriteTextFile(BesideStatusFile(statusFile, xy ? ".xy" : ".x"));
+std::vector<FileSet::Change> CT_XYBuf::FilesBesideStatus(const std::string& statusFile) const {
+    std::ostringstream text;
+    WriteText(text);
     // A stale file of the other mode would be loaded in place of this one.
-    const std::string other = BesideStatusFile(statusFile, xy ? ".x" : ".xy");
-    std::error_code ec;
-    std::filesystem::remove(other, ec);
-    if (ec) throw Error("Cannot delete file \"" + other + "\"");
+    const BufMode other = mode_ == BufMode::XY ? BufMode::X : BufMode::XY;
+    return {{PointFileBeside(statusFile, mode_), text.str()},
+            {PointFileBeside(statusFile, other), std::nullopt}};
 }
 
 bool CT_XYBuf::LoadFromFile(const std::string& statusFile, const Poll& poll) {
-    for (const auto& [extension, mode] :
-         {std::pair{".xy", BufMode::XY}, std::pair{".x", BufMode::X}}) {
-        const std::string path = BesideStatusFile(statusFile, extension);
+    for (const BufMode mode : {BufMode::XY, BufMode::X}) {
+        const std::string path = PointFileBeside(statusFile, mode);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::ifstream in(std::filesystem::path(path), std::ios::binary);

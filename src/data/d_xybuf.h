@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_FileSet.h"
 #include "numeric/D_Format.h"
 #include "numeric/D_Real.h"
 
@@ -161,9 +162,10 @@ class CT_XYBuf {
     // Written through a temporary file renamed into place.
     void WriteTextFile(const std::string& path) const;
 
-    // Beside a status file: name with ".xy" (X-Y mode) or ".x" (X mode); the
-    // file with the other extension is deleted.
-    void SaveToFile(const std::string& statusFile) const;
+    // The point files beside a status file, to be written with it as one
+    // set: the points in name with ".xy" (X-Y mode) or ".x" (X mode), and
+    // the file with the other extension deleted.
+    std::vector<FileSet::Change> FilesBesideStatus(const std::string& statusFile) const;
     // Reads name with ".xy", else ".x", in the matching mode (cleared first).
     // Returns false, changing nothing, when neither exists.
     bool LoadFromFile(const std::string& statusFile, const Poll& poll = {});
@@ -206,5 +208,9 @@ using CTMDBuf = CT_XYBuf;
 // True when the name ends in ".x" or ".xy" in any case: such files are point
 // files read with columns 1 and 2 without asking.
 bool IsPointFileName(const std::string& path);
+
+// The point file of a mode beside a status file: its path with extension
+// ".xy" (X-Y mode) or ".x" (X mode).
+std::string PointFileBeside(const std::string& statusFile, BufMode mode);
 
 }  // namespace qc

@@ -5,15 +5,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "graphics/qc_imagefile_qt.h"
 #include "graphics/qc_picwinModel.h"
 #include "numeric/D_Error.h"
 #include "ui/Qc_status.h"
@@ -191,18 +192,15 @@ void GraphPictures::Clear(int theme) {
     DropUndo();
 }
 
-void GraphPictures::Save(const std::string& path) const {
-    // QSaveFile writes beside the target and renames on commit; a failed
-    // write leaves the earlier file as it was.
-    QSaveFile file(FileName(path));
-    if (!file.open(QIODevice::WriteOnly) || !Current().Image().save(&file, "BMP") ||
-        !file.commit()) {
-        file.cancelWriting();
-        throw Error("Error writing " + path);
-    }
+std::string GraphPictures::BitmapFile() const {
+    std::string bytes = ImageFile(Current().Image(), "BMP");
+    if (bytes.empty()) throw Error("Error writing picture");
+    return bytes;
 }
 
 void GraphPictures::Load(const std::string& path) {
+    // Only a file: a pipe in its place would keep the reader waiting.
+    if (!QFileInfo(FileName(path)).isFile()) throw Error(kPictureError);
     QImageReader reader(FileName(path), "bmp");
     // The size is known before the pixels are read, so a bitmap of another
     // size (or a huge one) is refused without decoding it.

@@ -121,9 +121,9 @@ class GraphPictures {
     // Fills both pictures with the theme's background and drops the undo.
     void Clear(int theme);
 
-    // The picture in use as a bitmap file, written beside path and renamed
-    // into place. Raises Error when it cannot be written.
-    void Save(const std::string& path) const;
+    // The picture in use as the bytes of a bitmap file. Raises Error when
+    // it cannot be encoded.
+    std::string BitmapFile() const;
     // Replaces the picture in use by a bitmap file of exactly its size;
     // raises Error("Error reading .BMP file") otherwise, the picture as it
     // was.

@@ -1,10 +1,9 @@
 #include "graphics/qc_pngpic.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-
 #include "graphics/qc_canvas_qt.h"
+#include "graphics/qc_imagefile_qt.h"
+#include "numeric/D_Error.h"
+#include "numeric/D_File.h"
 
 namespace qc {
 
@@ -26,16 +25,14 @@ int PngPicture::Height() const {
 }
 
 bool PngPicture::Save(const std::string& path) const {
-    if (canvas_->Image().isNull() || path.empty()) return false;
-    // QSaveFile writes a temporary file in the target's folder and renames it
-    // over the target on commit; a failed or cancelled write removes it.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!canvas_->Image().save(&file, "PNG")) {
-        file.cancelWriting();
+    const std::string bytes = ImageFile(canvas_->Image(), "PNG");
+    if (bytes.empty() || path.empty()) return false;
+    try {
+        WriteFileReplacing(path, bytes);
+        return true;
+    } catch (const Error&) {
         return false;
     }
-    return file.commit();
 }
 
 bool RenderGraphPng(const std::string& path, int width, int height,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -61,8 +60,7 @@ void SaveLinAlgFile(const std::string& path, const LinAlgObjects& objects,
 void LoadLinAlgFile(const std::string& path, LinAlgObjects& objects) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw Error("File does not exist");
-    if (!std::ifstream(path, std::ios::binary)) throw Error("Error reading " + path);
-    IniFile file(path);
+    IniFile file = IniFile::Read(path);
     AbsentModeScope zeroMode(file, AbsentMode::kZero);
     // Reads into a copy: a file that fails leaves the objects as they were.
     ReadLinAlgObjects(file, objects);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "ui/d_msgtext.h"
 #include "ui/qc_place_qt.h"
@@ -28,7 +29,8 @@ TAlertBox::TAlertBox(TSounds& sounds, QWidget* parent)
       lines_(new QVBoxLayout),
       yes_(new QPushButton(this)),
       no_(new QPushButton(tr("&No"), this)),
-      cancel_(new QPushButton(tr("&Cancel"), this)) {
+      cancel_(new QPushButton(this)),
+      fourth_(new QPushButton(this)) {
     setObjectName(QStringLiteral("AlertBox"));
     setModal(true);
     setWindowTitle(QStringLiteral(" Quanticore  "));
@@ -39,7 +41,7 @@ TAlertBox::TAlertBox(TSounds& sounds, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kButtonGap);
     buttons->addStretch();
-    for (QPushButton* button : {yes_, no_, cancel_}) {
+    for (QPushButton* button : {yes_, no_, cancel_, fourth_}) {
         button->setFixedWidth(kButtonWidth);
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -48,9 +50,12 @@ TAlertBox::TAlertBox(TSounds& sounds, QWidget* parent)
     yes_->setObjectName(QStringLiteral("Yes"));
     no_->setObjectName(QStringLiteral("No"));
     cancel_->setObjectName(QStringLiteral("Cancel"));
-    connect(yes_, &QPushButton::clicked, this, [this] { Answer(kAlertYes); });
-    connect(no_, &QPushButton::clicked, this, [this] { Answer(kAlertNo); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { Answer(kAlertCancel); });
+    fourth_->hide();
+    // A choice answers with the button's index.
+    connect(yes_, &QPushButton::clicked, this, [this] { Answer(choosing_ ? 0 : kAlertYes); });
+    connect(no_, &QPushButton::clicked, this, [this] { Answer(choosing_ ? 1 : kAlertNo); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Answer(choosing_ ? 2 : kAlertCancel); });
+    connect(fourth_, &QPushButton::clicked, this, [this] { Answer(3); });
 
     auto* text = new QVBoxLayout;
     text->addLayout(lines_);
@@ -73,7 +78,7 @@ void TAlertBox::SetPicture(const QPixmap& picture) {
     picture_->setVisible(!picture.isNull());
 }
 
-int TAlertBox::Ask(const std::string& message, int buttons, QWidget* near) {
+void TAlertBox::ShowLines(const std::string& message) {
     for (QLabel* label : lineLabels_)
         delete label;
     lineLabels_.clear();
@@ -83,22 +88,60 @@ int TAlertBox::Ask(const std::string& message, int buttons, QWidget* near) {
         lines_->addWidget(label);
         lineLabels_.push_back(label);
     }
-    buttons_ = std::clamp(buttons, 1, 3);
-    yes_->setText(buttons_ == 1 ? tr("&OK") : tr("&Yes"));
-    no_->setVisible(buttons_ >= 2);
-    cancel_->setVisible(buttons_ == 3);
+}
+
+int TAlertBox::Run(QWidget* near) {
     yes_->setDefault(true);
     yes_->setFocus();
-    answer_ = 0;
     adjustSize();
     CenterOver(*this, near);
     sounds_.Play(Sound::Question);
     exec();
-    if (answer_ == 0) {
+    return answer_;
+}
+
+int TAlertBox::Ask(const std::string& message, int buttons, QWidget* near) {
+    ShowLines(message);
+    choosing_ = false;
+    buttons_ = std::clamp(buttons, 1, 3);
+    yes_->setText(buttons_ == 1 ? tr("&OK") : tr("&Yes"));
+    no_->setText(tr("&No"));
+    cancel_->setText(tr("&Cancel"));
+    yes_->setObjectName(QStringLiteral("Yes"));
+    no_->setObjectName(QStringLiteral("No"));
+    cancel_->setObjectName(QStringLiteral("Cancel"));
+    for (QPushButton* button : {yes_, no_, cancel_})
+        button->setFixedWidth(kButtonWidth);
+    no_->setVisible(buttons_ >= 2);
+    cancel_->setVisible(buttons_ == 3);
+    fourth_->hide();
+    answer_ = 0;
+    if (Run(near) == 0) {
         // Closed by the window manager: the most cautious answer offered.
         answer_ = buttons_ == 3 ? kAlertCancel : buttons_ == 2 ? kAlertNo : kAlertOk;
     }
     return answer_;
+}
+
+int TAlertBox::Choose(const std::string& message, const QStringList& captions, QWidget* near) {
+    ShowLines(message);
+    choosing_ = true;
+    const std::array<QPushButton*, 4> buttons{yes_, no_, cancel_, fourth_};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const bool used = static_cast<qsizetype>(i) < captions.size();
+        if (used) {
+            const QString& caption = captions[static_cast<qsizetype>(i)];
+            buttons[i]->setText(caption);
+            buttons[i]->setObjectName(QString(caption).remove(QLatin1Char('&')));
+            // Longer captions than Yes and No get the room they need.
+            buttons[i]->setFixedWidth(std::max(kButtonWidth, buttons[i]->sizeHint().width()));
+        }
+        buttons[i]->setVisible(used);
+    }
+    answer_ = -1;
+    const int chosen = Run(near);
+    choosing_ = false;
+    return chosen;
 }
 
 QStringList TAlertBox::ShownLines() const {
@@ -115,7 +158,11 @@ void TAlertBox::Answer(int answer) {
 
 void TAlertBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        Answer(buttons_ == 3 ? kAlertCancel : buttons_ == 2 ? kAlertNo : kAlertOk);
+        if (choosing_) {
+            Answer(-1);
+        } else {
+            Answer(buttons_ == 3 ? kAlertCancel : buttons_ == 2 ? kAlertNo : kAlertOk);
+        }
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -24,6 +24,11 @@ class TAlertBox : public QDialog {
     // buttons: 1 OK, 2 Yes and No, 3 Yes, No and Cancel. Returns 6 for Yes
     // or OK, 7 for No, 2 for Cancel. Centred over `near` or the active window.
     int Ask(const std::string& message, int buttons, QWidget* near = nullptr);
+    // The same with buttons of the caller's (one to four captions, "&" before
+    // the key letter; each button is named after its caption without it).
+    // Returns the index of the button chosen; -1 when the window is closed
+    // or Escape pressed.
+    int Choose(const std::string& message, const QStringList& captions, QWidget* near = nullptr);
     // The picture at the left; none when null.
     void SetPicture(const QPixmap& picture);
 
@@ -34,6 +39,8 @@ class TAlertBox : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void ShowLines(const std::string& message);
+    int Run(QWidget* near);
     void Answer(int answer);
 
     TSounds& sounds_;
@@ -43,7 +50,9 @@ class TAlertBox : public QDialog {
     QPushButton* yes_;
     QPushButton* no_;
     QPushButton* cancel_;
+    QPushButton* fourth_;
     int buttons_ = 1;
+    bool choosing_ = false;
     int answer_ = 0;
 };
 

@@ -36,6 +36,9 @@ class TBusyBee : public QWidget {
     qc::Poll Poller() {
         return [this] { Poll(); };
     }
+    // Asks the running computation to give up at its next poll, without
+    // asking the user (the program is ending).
+    void Interrupt() { state_.RequestInterrupt(); }
     // Shows the duration of the last computation until a key or click.
     void ShowLastTime();
 

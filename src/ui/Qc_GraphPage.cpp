@@ -538,8 +538,8 @@ void TGraphPage::PlaySound(PanelSound sound) {
 
 // ---- StatusPicture -----------------------------------------------------------------------
 
-void TGraphPage::Save(const std::string& path) {
-    pictures_.Save(path);
+std::optional<std::string> TGraphPage::FileContents() const {
+    return pictures_.BitmapFile();
 }
 
 void TGraphPage::Load(const std::string& path, const GraphState& graph) {

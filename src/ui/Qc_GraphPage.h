@@ -97,7 +97,7 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     void PlaySound(PanelSound sound) override;
 
     // ---- StatusPicture ------------------------------------------------------------------
-    void Save(const std::string& path) override;
+    std::optional<std::string> FileContents() const override;
     void Load(const std::string& path, const GraphState& graph) override;
     void Clear() override;
 

@@ -13,13 +13,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Qc_token.h"
 #include "engine/qc_varsfile.h"
@@ -42,6 +43,7 @@
 #include "ui/Qc_VarPages.h"
 #include "ui/Qc_about.h"
 #include "ui/Qc_dated_qt.h"
+#include "ui/Qc_exitsave.h"
 #include "ui/Qc_fonts.h"
 #include "ui/Qc_inbox.h"
 #include "ui/Qc_inboxModel.h"
@@ -62,6 +64,9 @@ namespace qc {
 namespace {
 
 constexpr int kFlashTime = 500;
+// How often the end of the session looks again whether the interrupted
+// computation has given up.
+constexpr int kEndSessionRetry = 50;
 constexpr int kRowGap = 6;
 constexpr int kResultCharacters = 26;
 const QColor kYellow(255, 255, 0);
@@ -121,12 +126,6 @@ std::string LocalPath(const QString& path) {
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
-}
-
-// A file that is there but cannot be read must not pass for an empty one.
-void RequireReadable(const std::string& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) throw Error("Error reading " + path);
 }
 
 // Pads and pages are sized in cells of a button, so that they fit the
@@ -1044,9 +1043,15 @@ void TCalPanel::ReportFpu() {
 }
 
 void TCalPanel::closeEvent(QCloseEvent* event) {
+    // A second request while the first still asks or saves waits for it.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback closing(closing_, true);
     SyncLineIn();
     bool save = true;
-    if (settings_.warnings) {
+    if (settings_.warnings && !endingSession_) {
         OnTopPause pause(*this);
         const int answer = windows_.Alerts().Ask(kExitQuestion, 3, this);
         if (answer == kAlertCancel) {
@@ -1055,11 +1060,58 @@ void TCalPanel::closeEvent(QCloseEvent* event) {
         }
         save = answer == kAlertYes;
     }
-    if (save && saveStatus_) saveStatus_();
+    if (save && saveStatus_ && !SaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     const QPoint splash = windows_.About().ShutDownPosition();
     if (shutDown_) shutDown_(splash);
     if (help_ != nullptr) help_->close();
     event->accept();
+}
+
+bool TCalPanel::SaveBeforeClosing() {
+    ClosingSave closing;
+    closing.save = saveStatus_;
+    closing.ask = [this] {
+        OnTopPause pause(*this);
+        switch (windows_.Alerts().Choose(
+            kFailedSaveQuestion,
+            {tr("&Try again"), tr("&Save elsewhere..."), tr("&Quit without saving"), tr("&Cancel")},
+            this)) {
+            case 0:
+                return FailedSaveChoice::kTryAgain;
+            case 1:
+                return FailedSaveChoice::kSaveElsewhere;
+            case 2:
+                return FailedSaveChoice::kQuitWithoutSaving;
+            default:
+                return FailedSaveChoice::kStayOpen;
+        }
+    };
+    closing.saveElsewhere = [this] {
+        const std::optional<std::string> path = ChooseSaveFile(
+            {true, QString::fromLatin1(kStatusSaveTitle), QString::fromStdString(dataFolder_),
+             QStringLiteral("*.qnc"), QString::fromLatin1(kStatusFilter),
+             QString::fromLatin1(kStatusExtension)});
+        return path && SaveStatusFile(*path);
+    };
+    return qc::SaveBeforeClosing(closing);
+}
+
+void TCalPanel::EndSession() {
+    if (closing_) return;
+    // The computation gives up at its next poll; the session ends after it.
+    if (windows_.Busy().Running()) {
+        windows_.Busy().Interrupt();
+        QTimer::singleShot(kEndSessionRetry, this, &TCalPanel::EndSession);
+        return;
+    }
+    const QScopedValueRollback ending(endingSession_, true);
+    if (!close()) return;
+    // Every event loop running ends, those of dialogs still open too. (With
+    // none running, exit would make every later one end at once.)
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TCalPanel::contextMenuEvent(QContextMenuEvent* event) {
@@ -1209,8 +1261,8 @@ void TCalPanel::LoadFunctionsCommand() {
         return;
     }
     try {
-        RequireReadable(path);
-        const std::vector<std::string> problems = LoadUserFunctions(IniFile(path), work_.calc);
+        const std::vector<std::string> problems =
+            LoadUserFunctions(IniFile::Read(path), work_.calc);
         if (!problems.empty()) windows_.Errors().Show_Text(JoinMessages(problems));
     } catch (const std::exception& e) {
         windows_.Errors().Show_Text(e.what());

@@ -94,12 +94,18 @@ class TCalPanel : public QMainWindow, public VarsListener {
     Layout CurrentLayout() const { return work_.mainPanel.layout; }
     void SetLayout(Layout layout);
 
-    // Called when the user agrees to save at exit (or always without warnings).
-    void SetSaveStatus(std::function<void()> save) { saveStatus_ = std::move(save); }
+    // Called when the user agrees to save at exit (or always without
+    // warnings); false when the save failed (and was reported).
+    void SetSaveStatus(std::function<bool()> save) { saveStatus_ = std::move(save); }
     // Called as the window closes, with the about box position to keep.
     void SetShutDown(std::function<void(QPoint splash)> shutDown) {
         shutDown_ = std::move(shutDown);
     }
+    // The end of the desktop session (a termination signal, the session
+    // manager): the work is saved without asking, as at exit, and the
+    // program ends; a computation running is interrupted first. When the
+    // save fails the window stays open and asks what to do.
+    void EndSession();
     // The self-test result of the last run ("BadFPU").
     void SetLastRunFpuFaulty(bool faulty) { lastRunFpuFaulty_ = faulty; }
 
@@ -310,13 +316,18 @@ class TCalPanel : public QMainWindow, public VarsListener {
     // The window state a status file keeps, to and from the workspace.
     void CaptureState();
     void ShowLoadedState(bool moveWindow);
+    // The save at exit; after a failure the user decides. True when the
+    // window may close.
+    bool SaveBeforeClosing();
 
     MessageWindows& windows_;
     Workspace work_;
     CalcPanelModel model_{work_};
     WindowSettings settings_;
-    std::function<void()> saveStatus_;
+    std::function<bool()> saveStatus_;
     std::function<void(QPoint)> shutDown_;
+    bool closing_ = false;        // the closing is asking or saving
+    bool endingSession_ = false;  // the closing asks nothing
     bool lastRunFpuFaulty_ = false;
     bool fpuReported_ = false;
     bool shownOnce_ = false;

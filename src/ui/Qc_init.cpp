@@ -1,9 +1,9 @@
 #include "ui/Qc_init.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <system_error>
 
 namespace qc {
@@ -92,16 +92,8 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
 
 bool FolderWritable(const std::string& folder) {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return false;
-    std::random_device random;
-    const fs::path probe =
-        fs::path(folder) / (".quanticore-probe-" + std::to_string(random()) + ".tmp");
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-    }
-    fs::remove(probe, error);
-    return true;
+    // Asked of the system rather than tried with a file: nothing is written.
+    return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 Folders LocateFolders(const std::string& executablePath, const EnvironmentLookup& environment) {

@@ -104,7 +104,7 @@ Settings LoadSettings(const Folders& folders);
 // Creates the data folder and the settings file's folder when missing.
 // Returns false when either cannot be created (saving will then report it).
 bool CreateFolders(const Folders& folders);
-// Whether a file can be created in folder (tried, then removed).
+// Whether files can be created in folder.
 bool FolderWritable(const std::string& folder);
 
 // ---- Floating-point self-test ---------------------------------------------

@@ -39,12 +39,6 @@ void LoadLinAlgWindow(const IniFile& file, Workspace& work) {
     work.linAlgFormat = file.ReadIntegerIn(kLinAlgSection, "Format", work.linAlgFormat, 0, 2);
 }
 
-void RemoveFile(const std::string& path) {
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) throw Error("Cannot delete file \"" + path + "\"");
-}
-
 // The points and the picture beside a status file must not replace it.
 void RequireStatusName(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
@@ -54,12 +48,13 @@ void RequireStatusName(const std::string& path) {
         throw Error(kIllegalStatusName);
 }
 
-// A file that is there but cannot be opened is a failure, not an empty state.
-void RequireReadable(const std::string& path) {
+// The status file; an empty one when there is none (the cleared state). A
+// file that is there but cannot be read as text is a failure, not an empty
+// state.
+IniFile ReadStatusFile(const std::string& path) {
     std::error_code error;
-    if (!fs::exists(path, error)) return;
-    std::ifstream in(fs::path(path), std::ios::binary);
-    if (!fs::is_regular_file(path, error) || !in) throw Error("Error reading " + path);
+    if (!fs::exists(fs::symlink_status(path, error))) return {};
+    return IniFile::Read(path);
 }
 
 }  // namespace
@@ -68,14 +63,6 @@ void RequireReadable(const std::string& path) {
 
 std::string PicturePath(const std::string& statusPath) {
     return fs::path(statusPath).replace_extension(".bmp").string();
-}
-
-void CarriedPicture::Save(const std::string& path) {
-    if (!bytes_) {
-        RemoveFile(path);
-        return;
-    }
-    WriteFileReplacing(path, *bytes_);
 }
 
 void CarriedPicture::Load(const std::string& path, const GraphState&) {
@@ -92,12 +79,16 @@ void CarriedPicture::Load(const std::string& path, const GraphState&) {
 
 // ---- Status files ------------------------------------------------------------------
 
+FileSet StatusFiles(const std::string& path) {
+    return FileSet(path, {PointFileBeside(path, BufMode::XY), PointFileBeside(path, BufMode::X),
+                          PicturePath(path)});
+}
+
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const WriteFault& fault) {
     RequireStatusName(path);
     // The whole file is written anew, in the order the sections are read.
     IniFile file;
-    file.SetPath(path);
     file.SetMode(AbsentMode::kUndefined);
 
     SaveMainPanel(file, work.mainPanel, work.resultFormat, work.positions.main,
@@ -123,24 +114,31 @@ void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture
     SaveWindowShown(file, kHexerSection, work.positions.hexerShown);
     work.hexer.Engine().Save(file);
     SaveDataEditor(file, work.dataEditor, work.positions.dataEditor);
-    file.Save(fault);
 
-    work.data.SaveToFile(path);
-
-    const std::string picturePath = PicturePath(path);
+    std::vector<FileSet::Change> changes = work.data.FilesBesideStatus(path);
+    // Without a picture of its own the program leaves the one beside the
+    // file as it is.
     if (!work.graph.range.valid) {
-        RemoveFile(picturePath);
+        changes.push_back({PicturePath(path), std::nullopt});
     } else if (picture != nullptr) {
-        picture->Save(picturePath);
+        try {
+            changes.push_back({PicturePath(path), picture->FileContents()});
+        } catch (const Error&) {
+            throw Error(WritingFailure(PicturePath(path)));
+        }
     }
+    changes.push_back({path, file.ToText()});
+    StatusFiles(path).Replace(changes, fault);
 }
 
 void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const Poll& poll) {
-    ClearAll(work, picture);
-    RequireReadable(path);
-    IniFile file(path);
+    // Nobody changes the set while it is read; a save that was interrupted
+    // is completed first.
+    const FileSet::Hold hold = StatusFiles(path).Open();
+    IniFile file = ReadStatusFile(path);
     file.SetMode(AbsentMode::kUndefined);
+    ClearAll(work, picture);
 
     LoadMainPanel(file, work.mainPanel, work.resultFormat, work.positions.main);
     LoadCalculator(file, work.calc);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "numeric/D_Error.h"
+#include "numeric/D_FileSet.h"
 #include "ui/Qc_Workspace.h"
 #include "ui/w_inifil.h"
 
@@ -48,8 +49,10 @@ inline constexpr const char* kIllegalStatusName = "Illegal status file name";
 class StatusPicture {
   public:
     virtual ~StatusPicture() = default;
-    // Writes the picture of the graph on it to path; raises Error on failure.
-    virtual void Save(const std::string& path) = 0;
+    // The picture file of the graph on it, written with the status file;
+    // nothing when there is none (the file is then deleted). Raises Error
+    // when the picture cannot be encoded.
+    virtual std::optional<std::string> FileContents() const = 0;
     // Sets the plot up for graph on the picture and loads the picture from
     // path; raises Error (any message) when the file is missing or
     // unreadable or its size is not the picture's.
@@ -63,7 +66,7 @@ class StatusPicture {
 // beside the next saved one, so the graph survives a round trip.
 class CarriedPicture : public StatusPicture {
   public:
-    void Save(const std::string& path) override;
+    std::optional<std::string> FileContents() const override { return bytes_; }
     void Load(const std::string& path, const GraphState& graph) override;
     void Clear() override { bytes_.reset(); }
 
@@ -74,23 +77,28 @@ class CarriedPicture : public StatusPicture {
 // The picture beside a status file: the status path with extension ".bmp".
 std::string PicturePath(const std::string& statusPath);
 
-// Writes the whole state to path (replacing the file only once it is
-// complete; a path ending in ".x", ".xy" or ".bmp" raises "Illegal status
-// file name"), then the data points beside it, then the picture when a graph
-// is on it (else the picture file is deleted). Raises Error at the first
-// failure; what was written before it stays written, and a status file that
-// could not be written is left as it was. The fault hook reaches the writing
-// of the status file.
+// The status file with the point files and the picture beside it: saved
+// and read as one set (see FileSet).
+FileSet StatusFiles(const std::string& path);
+
+// Writes the whole state to path with the data points beside it and the
+// picture when a graph is on it (else the picture file is deleted), all as
+// one set: after any failure or interruption the previous set is found
+// whole, or the new one. A path ending in ".x", ".xy" or ".bmp" raises
+// "Illegal status file name". Raises the failing file's "Error writing"
+// message. The fault hook reaches every file of the set.
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const WriteFault& fault = {});
 
-// Clears everything, then reads path back; a missing file leaves the cleared
-// state. Values out of range, broken lines and functions are dropped one by
-// one. A failure that stops the reading (a linear algebra size out of range,
-// an unreadable point file, a picture that does not load) raises Error once
-// the state is consistent: what was read stays, the rest stays cleared. A
-// picture that does not load gives "Error reading .BMP file" and no graph.
-// poll runs while the points are read and may abort.
+// Reads path back in place of the whole state (cleared first); a missing
+// file leaves the cleared state. A status file that cannot be read whole as
+// text (a folder, a device, a binary file) raises "Error reading " + path
+// and changes nothing. Values out of range, broken lines and functions are dropped one
+// by one. A failure that stops the reading (a linear algebra size out of
+// range, an unreadable point file, a picture that does not load) raises
+// Error once the state is consistent: what was read stays, the rest stays
+// cleared. A picture that does not load gives "Error reading .BMP file" and
+// no graph. poll runs while the points are read and may abort.
 void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const Poll& poll = {});
 

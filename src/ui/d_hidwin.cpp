@@ -1,11 +1,9 @@
 #include "ui/d_hidwin.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -17,12 +15,6 @@ namespace {
 
 constexpr int kConnectWait = 500;
 constexpr char kActivateMessage[] = "activate\n";
-
-QString RuntimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder;
-}
 
 // Asks the running instance to come to the front; false when it cannot be reached.
 bool NotifyRunningInstance(const QString& serverName) {
@@ -37,23 +29,30 @@ bool NotifyRunningInstance(const QString& serverName) {
 
 }  // namespace
 
-THidWin::THidWin(const QString& key, QObject* parent) : QObject(parent) {
-    // Per user: the name carries the user id, the lock lies in the user's
-    // runtime folder.
-    const QString name = key + QStringLiteral("-") + QString::number(getuid());
-    serverName_ = name + QStringLiteral(":!!");
-    lock_ =
-        std::make_unique<QLockFile>(QDir(RuntimeFolder()).filePath(name + QStringLiteral(".lock")));
+THidWin::THidWin(const QString& key, const std::optional<std::string>& folder, QObject* parent)
+    : QObject(parent) {
+    first_ = true;
+    if (!folder) return;
+    const QDir place(QFile::decodeName(QByteArray::fromStdString(*folder)));
+    // A full path: the socket lies in the private folder, not in the shared
+    // temporary one.
+    const QString serverName = place.filePath(key + QStringLiteral(".socket"));
+    lock_ = std::make_unique<QLockFile>(place.filePath(key + QStringLiteral(".lock")));
     lock_->setStaleLockTime(0);
-    first_ = lock_->tryLock(0);
-    if (!first_) {
-        NotifyRunningInstance(serverName_);
+    if (!lock_->tryLock(0)) {
+        // Only a lock held by a running instance ends this one; a lock that
+        // cannot be made leaves the program without the check.
+        const bool held = lock_->error() == QLockFile::LockFailedError;
+        lock_.reset();
+        if (!held) return;
+        first_ = false;
+        NotifyRunningInstance(serverName);
         return;
     }
     // A socket left by a process that died is removed before listening.
-    QLocalServer::removeServer(serverName_);
+    QLocalServer::removeServer(serverName);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(serverName_);
+    server_.listen(serverName);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

@@ -1,7 +1,8 @@
 // The hidden window of the process: one running instance per user, and the
 // tray icon. A second start finds the first through a lock file and a local
-// socket named after the application title, asks it to come to the front
-// and ends; the first answers like a click on its tray icon.
+// socket named after the application title in the user's private runtime
+// folder, asks it to come to the front and ends; the first answers like a
+// click on its tray icon. Without a private folder every start runs.
 #pragma once
 
 #include <QLocalServer>
@@ -9,6 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/Qc_runtime.h"
 
 class QSystemTrayIcon;
 class QWidget;
@@ -18,9 +23,11 @@ namespace qc {
 class THidWin : public QObject {
     Q_OBJECT
   public:
-    // `key` names the instance lock (the application title by default;
-    // tests use their own).
-    explicit THidWin(const QString& key, QObject* parent = nullptr);
+    // `key` names the instance lock and socket (the application title; tests
+    // use their own), kept in `folder`.
+    explicit THidWin(const QString& key,
+                     const std::optional<std::string>& folder = PrivateRuntimeFolder(),
+                     QObject* parent = nullptr);
     ~THidWin() override;
 
     // True when this process is the running instance. Otherwise the running
@@ -46,7 +53,6 @@ class THidWin : public QObject {
     void ShowTrayIcon();
     void RemoveTrayIcon();
 
-    QString serverName_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QPointer<QWidget> window_;

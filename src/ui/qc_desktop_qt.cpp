@@ -55,7 +55,7 @@ void DesktopSession::Start() {
     panel_.SetLastRunFpuFaulty(settings_.badFpu);
     panel_.SetDataFolder(folders_.data);
     panel_.LoadStatusFile(folders_.defaultStatus);
-    panel_.SetSaveStatus([this] { panel_.SaveStatusFile(folders_.defaultStatus); });
+    panel_.SetSaveStatus([this] { return panel_.SaveStatusFile(folders_.defaultStatus); });
     panel_.SetShutDown([this](QPoint splash) { ShutDown(splash); });
     // The one preference the window does not keep itself.
     QObject::connect(&panel_, &TCalPanel::settingsChanged, &panel_,

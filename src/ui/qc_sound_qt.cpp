@@ -1,6 +1,7 @@
 #include "ui/qc_sound_qt.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -13,6 +14,10 @@
 
 namespace qc {
 namespace {
+
+// How long the end waits at most for sounds being read, and in what steps.
+constexpr int kLoadingWait = 2000;
+constexpr int kLoadingStep = 10;
 
 constexpr std::array<const char*, 6> kFileNames = {"qsnd_err.wav", "qsnd_don.wav", "qsnd_ok.wav",
                                                    "qsnd_sho.wav", "qsnd_que.wav", "qsnd_inp.wav"};
@@ -41,7 +46,18 @@ TSounds::TSounds(const QStringList& folders, QObject* parent) : QObject(parent) 
     }
 }
 
-TSounds::~TSounds() = default;
+TSounds::~TSounds() {
+#ifdef QC_HAVE_MULTIMEDIA
+    // A sound still being read when the program ends keeps Qt's sample
+    // cache from ending (it waits for its reader, which waits for it), so
+    // the reading is let finish first.
+    const QDeadlineTimer deadline(kLoadingWait);
+    for (const std::unique_ptr<Player>& player : players_) {
+        while (player && player->effect.status() == QSoundEffect::Loading && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kLoadingStep);
+    }
+#endif
+}
 
 QStringList TSounds::ProgramFolders() {
     const QDir program(QCoreApplication::applicationDirPath());
@@ -53,6 +69,18 @@ QStringList TSounds::ProgramFolders() {
 
 bool TSounds::Found(Sound sound) const {
     return !files_[static_cast<std::size_t>(sound)].isEmpty();
+}
+
+bool TSounds::CanPlay() {
+#ifdef QC_HAVE_MULTIMEDIA
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool TSounds::Played(Sound sound) const {
+    return players_[static_cast<std::size_t>(sound)] != nullptr;
 }
 
 void TSounds::Play(Sound sound) {

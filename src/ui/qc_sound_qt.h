@@ -28,6 +28,12 @@ class TSounds : public QObject {
     bool Found(Sound sound) const;
     void Play(Sound sound);
 
+    // Whether the program was built with a sound player; without one it is
+    // silent.
+    static bool CanPlay();
+    // Whether the sound has been handed to the player since the start.
+    bool Played(Sound sound) const;
+
   private:
     struct Player;
     static constexpr std::size_t kCount = 6;

@@ -249,6 +249,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     sections_ = std::move(parsed.sections_);
 }
 
+IniFile IniFile::Read(const std::string& path) {
+    IniFile file = FromText(ReadTextFile(path, kMaxFileBytes));
+    file.SetPath(path);
+    return file;
+}
+
 IniFile IniFile::FromText(const std::string& text) {
     IniFile file;
     // Sections by folded name and the keys each one already holds, so that

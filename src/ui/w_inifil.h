@@ -50,6 +50,9 @@ class IniFile {
     // Loads path when it exists and can be read; otherwise starts empty.
     explicit IniFile(std::string path);
 
+    // Loads path, which must be a readable text file: anything else (a
+    // folder, a device, a binary file) raises "Error reading " + path.
+    static IniFile Read(const std::string& path);
     // Parses text as the contents of a profile file.
     static IniFile FromText(const std::string& text);
     // The contents as written to disk.

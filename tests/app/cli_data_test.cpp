@@ -1,6 +1,7 @@
 // The data and statistics directives of the terminal calculator, run end to
 // end on small point files written here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -241,6 +242,7 @@ TEST_F(CliData, InterpolationAndPointsReadTheLoadedBuffer) {
 
 TEST_F(CliData, DataDirectiveErrors) {
     const std::string table = Write("t.xy", "1 2\n");
+    ASSERT_EQ(::mkfifo(Path("pipe.x").c_str(), 0600), 0);  // never waited on
     ExpectSessions({
         {{":data frob"},
          "error: Usage: :data clear | mode x|xy | load FILE [XCOL [YCOL]] | save FILE | add X "
@@ -263,6 +265,9 @@ TEST_F(CliData, DataDirectiveErrors) {
          1},
         {{":data load " + Path("none.x")},
          "error: Cannot open file \"" + Path("none.x") + "\"\n",
+         1},
+        {{":data load " + Path("pipe.x")},
+         "error: Cannot open file \"" + Path("pipe.x") + "\"\n",
          1},
         {{":data save " + Path("no/such/dir.x")},
          "error: Error writing " + Path("no/such/dir.x") + "\n",

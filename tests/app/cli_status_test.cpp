@@ -141,6 +141,28 @@ TEST_F(CliStatus, FailuresAreReported) {
     EXPECT_EQ(damaged.status, 1);
 }
 
+TEST_F(CliStatus, WhatCannotBeReadAsTextLoadsNothingAndTheStateStays) {
+    fs::create_directory(folder_ / "folder.qnc");
+    for (const std::string& path : {PathOf("folder.qnc"), std::string("/dev/null")}) {
+        const CliResult run = RunCli({"A:5", ":load " + path, "A"});
+        EXPECT_EQ(run.output, "A = 5\nerror: Error reading " + path + "\n5\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// The reading stops at a linear algebra size out of range: saving what was
+// read would lose the rest of the file (the points beside it among them).
+TEST_F(CliStatus, AStatusFileThatFailsToLoadIsNotSavedAtTheEnd) {
+    const std::string damaged = "[Calculator]\r\nEx1=A:5\r\n[LinAlg]\r\nN=40\r\n";
+    Write("damaged.qnc", damaged);
+    Write("damaged.x", "1\r\n2\r\n");
+    const CliResult run = RunCli({"B:2"}, "", StatusOption("damaged.qnc"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("failed to load and is not saved"), std::string::npos);
+    EXPECT_EQ(Contents("damaged.qnc"), damaged);
+    EXPECT_EQ(Contents("damaged.x"), "1\r\n2\r\n");
+}
+
 TEST_F(CliStatus, AFileThatIsNoStatusFileIsLeftAlone) {
     Write("notes.txt", "shopping list\n");
     const CliResult run = RunCli({"1"}, "", StatusOption("notes.txt"));

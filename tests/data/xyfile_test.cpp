@@ -181,15 +181,22 @@ class PointFiles : public ::testing::Test {
     fs::path folder_;
 };
 
+// Writes the point files beside a status file as a status save does.
+void SaveBeside(const CT_XYBuf& buffer, const std::string& statusFile) {
+    FileSet(statusFile,
+            {PointFileBeside(statusFile, BufMode::XY), PointFileBeside(statusFile, BufMode::X)})
+        .Replace(buffer.FilesBesideStatus(statusFile));
+}
+
 TEST_F(PointFiles, SavedBesideTheStatusFileInTheModesExtension) {
     CT_XYBuf buffer;
     Load(buffer, BufMode::XY, {{1, 2}, {0.5L, kBad}});
-    buffer.SaveToFile(PathOf("work.qnc"));
+    SaveBeside(buffer, PathOf("work.qnc"));
     EXPECT_EQ(Names(), std::vector<std::string>{"work.xy"});
     EXPECT_EQ(Contents("work.xy"), "1 2\r\n.5 ?\r\n");
 
     buffer.SetMode(BufMode::X, false);
-    buffer.SaveToFile(PathOf("work.qnc"));
+    SaveBeside(buffer, PathOf("work.qnc"));
     EXPECT_EQ(Names(), std::vector<std::string>{"work.x"});
     EXPECT_EQ(Contents("work.x"), "1\r\n.5\r\n");
 }
@@ -197,7 +204,7 @@ TEST_F(PointFiles, SavedBesideTheStatusFileInTheModesExtension) {
 TEST_F(PointFiles, LoadSetsTheModeFromTheExtensionFound) {
     CT_XYBuf saved;
     Load(saved, BufMode::XY, {{1, 2}, {3, 4}});
-    saved.SaveToFile(PathOf("work.qnc"));
+    SaveBeside(saved, PathOf("work.qnc"));
 
     CT_XYBuf loaded;
     LoadX(loaded, {7, 8, 9});

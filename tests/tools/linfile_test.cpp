@@ -128,8 +128,9 @@ TEST_F(LinFile, LoadErrorsKeepTheObjects) {
 TEST_F(LinFile, FailedSaveKeepsThePreviousFile) {
     SaveLinAlgFile(PathOf("keep.qli"), Sample(3));
     const std::string before = ReadText("keep.qli");
-    EXPECT_THROW(SaveLinAlgFile(PathOf("keep.qli"), Sample(6),
-                                [](WriteStep step) { return step == WriteStep::kWrite; }),
+    EXPECT_THROW(SaveLinAlgFile(
+                     PathOf("keep.qli"), Sample(6),
+                     [](WriteStep step, const std::string&) { return step == WriteStep::kWrite; }),
                  Error);
     EXPECT_EQ(ReadText("keep.qli"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);

@@ -416,7 +416,7 @@ TEST_F(IniFileOnDisk, FailedWriteAtAnyStepLeavesThePreviousFile) {
         file.EraseSection("Calculator");
         file.WriteString("Calculator", "Ex1", "t:1+1");
         try {
-            file.Save([step](WriteStep current) { return current == step; });
+            file.Save([step](WriteStep current, const std::string&) { return current == step; });
             ADD_FAILURE() << "the write did not fail";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), "Error writing " + path);

@@ -124,7 +124,10 @@ TEST_F(InitFiles, AFailedSettingsSaveLeavesTheOldFile) {
     const std::string path = PathOf("quanticore.ini");
     Write("quanticore.ini", "[Settings]\r\nSound=0\r\n");
     Settings s;
-    EXPECT_THROW(SaveSettings(s, path, [](WriteStep step) { return step == WriteStep::kReplace; }),
+    EXPECT_THROW(SaveSettings(s, path,
+                              [](WriteStep step, const std::string&) {
+                                  return step == WriteStep::kReplace;
+                              }),
                  Error);
     EXPECT_FALSE(LoadSettings(path).sound);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -41,9 +43,9 @@ void WriteContents(const fs::path& path, const std::string& text) {
 // A picture owner that records what it is asked to do.
 class FakePicture : public StatusPicture {
   public:
-    void Save(const std::string& path) override {
-        saved.push_back(path);
-        WriteContents(path, "picture");
+    std::optional<std::string> FileContents() const override {
+        ++encoded;
+        return "picture";
     }
     void Load(const std::string& path, const GraphState& graph) override {
         loaded.push_back(path);
@@ -52,7 +54,7 @@ class FakePicture : public StatusPicture {
     }
     void Clear() override { ++clears; }
 
-    std::vector<std::string> saved;
+    mutable int encoded = 0;
     std::vector<std::string> loaded;
     TRangeInp loadedRange;
     bool failLoad = false;
@@ -201,7 +203,8 @@ TEST_F(StatusFiles, EverySectionSurvivesSaveClearAndLoad) {
     FillEverything();
     const std::string path = PathOf("full.qnc");
     SaveStatus(work_, path, &picture_);
-    ASSERT_EQ(picture_.saved, std::vector<std::string>{PathOf("full.bmp")});
+    ASSERT_EQ(picture_.encoded, 1);
+    EXPECT_EQ(Contents(PathOf("full.bmp")), "picture");
     const std::string saved = Contents(path);
     const std::string points = Contents(PathOf("full.xy"));
 
@@ -341,7 +344,7 @@ TEST_F(StatusFiles, ThePictureIsWrittenOnlyWithAGraph) {
     const std::string path = PathOf("pic.qnc");
     WriteContents(PathOf("pic.bmp"), "old picture");
     SaveStatus(work_, path, &picture_);
-    EXPECT_TRUE(picture_.saved.empty());
+    EXPECT_EQ(picture_.encoded, 0);
     EXPECT_FALSE(fs::exists(PathOf("pic.bmp")));
 
     Confirm(work_.graph.range, 0, 1, 0, 1);
@@ -521,10 +524,27 @@ TEST_F(DamagedStatusFiles, ALinearAlgebraSizeOutOfRangeStopsTheReading) {
     ExpectUsable();
 }
 
-TEST_F(DamagedStatusFiles, AFolderInPlaceOfTheFileIsAnError) {
+// Nothing is cleared before the file is known to be readable text.
+TEST_F(DamagedStatusFiles, WhatIsNoReadableTextFileIsAnErrorAndChangesNothing) {
     fs::create_directories(folder_ / "dir.qnc");
-    EXPECT_THROW(LoadStatus(work_, PathOf("dir.qnc"), &picture_), Error);
-    ExpectUsable();
+    ASSERT_EQ(::mkfifo(PathOf("pipe.qnc").c_str(), 0600), 0);
+    WriteContents(PathOf("binary.qnc"), std::string("[Calculator]\r\nA=\0\0\r\n", 19));
+    fs::create_symlink("missing.qnc", folder_ / "dangling.qnc");
+    for (const std::string& path : {PathOf("dir.qnc"), PathOf("pipe.qnc"), PathOf("binary.qnc"),
+                                    PathOf("dangling.qnc"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        work_.vars.Set(tk::kVarA, 7);
+        SetLine(1, tk::kVarA, "7");
+        try {
+            LoadStatus(work_, path, &picture_);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Error reading " + path);
+        }
+        EXPECT_EQ(work_.vars.Get(tk::kVarA), 7);
+        EXPECT_EQ(work_.calc.Line(1).Text(), "7");
+        ExpectUsable();
+    }
 }
 
 // ---- Interrupted saving -------------------------------------------------------------
@@ -538,7 +558,7 @@ TEST_F(StatusFiles, AnInterruptedSaveLeavesThePreviousFileIntact) {
     work_.vars.Set(tk::kVarA, 2);
     for (const WriteStep step :
          {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kClose, WriteStep::kReplace}) {
-        const WriteFault fault = [step](WriteStep s) { return s == step; };
+        const WriteFault fault = [step](WriteStep s, const std::string&) { return s == step; };
         EXPECT_THROW(SaveStatus(work_, path, nullptr, fault), Error);
         EXPECT_EQ(Contents(path), before);
         std::vector<fs::path> files;

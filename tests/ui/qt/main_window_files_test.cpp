@@ -1,5 +1,7 @@
 // The calculator window with its files: status and user-function files from
 // the File menu, "Clear all", help, and the program's start and end.
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include "ui/Qc_init.h"
 #include "ui/qc_desktop_qt.h"
 #include "ui/qc_help_qt.h"
+#include "ui/qc_signals_qt.h"
 #include "ui/qc_widgets_qt.h"
 #include "window_fixture.h"
 
@@ -270,6 +273,64 @@ TEST_F(StartUp, AMissingStatusFileGivesAnEmptyCalculatorAndADamagedOneIsReported
     Type("+1");
     Key(Qt::Key_Return);
     EXPECT_EQ(Result(), "A = 8");
+}
+
+// ---- The end of the session and failed saves at exit ----------------------------------
+
+qc::Settings WithoutWarnings() {
+    qc::Settings settings;
+    settings.warnings = false;
+    return settings;
+}
+
+TEST_F(StartUp, ATerminationSignalSavesTheWorkWithoutAskingAndCloses) {
+    qc::Settings settings;
+    settings.warnings = true;  // the exit question is not asked all the same
+    DesktopSession session(*panel, *windows, folders, settings);
+    session.Start();
+    TerminationSignals terminations;
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, panel.get(),
+                     &TCalPanel::EndSession);
+    terminations.Watch();
+    Type("6+7");
+    Key(Qt::Key_Return);
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(guard->questions.isEmpty());
+    EXPECT_EQ(IniFile(folders.defaultStatus).ReadString("Calculator", "Ex1", ""), "t:6+7");
+    EXPECT_TRUE(IniFile(folders.settingsFile).KeyExists("Diagnostics", "BadFPU"));
+}
+
+TEST_F(StartUp, AFailedSaveAtExitKeepsTheWindowOpenUntilTheUserDecides) {
+    DesktopSession session(*panel, *windows, folders, WithoutWarnings());
+    session.Start();
+    Type("6+7");
+    // Nothing can be written where the data folder was.
+    std::filesystem::remove_all(folders.data);
+    WriteText(QString::fromStdString(folders.data), "a file");
+
+    guard->SetAnswer("Cancel");
+    EXPECT_FALSE(panel->close());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(guard->errors.size(), 1);
+    EXPECT_EQ(guard->errors.front().toStdString(), "Error writing " + folders.defaultStatus);
+    ASSERT_EQ(guard->questions.size(), 1);
+    EXPECT_EQ(guard->questions.front(), "Your work could not be saved.");
+
+    // Trying again fails again and asks again; saving elsewhere closes.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere.qnc"));
+    panel->SetFileChooser([&](const FileRequest&) { return std::optional<QString>(elsewhere); });
+    guard->SetAnswer("Save elsewhere...");
+    EXPECT_TRUE(panel->close());
+    EXPECT_EQ(
+        IniFile(QFile::encodeName(elsewhere).toStdString()).ReadString("Calculator", "Ex1", ""),
+        "t:6+7");
+
+    panel->show();
+    guard->SetAnswer("Quit without saving");
+    EXPECT_TRUE(panel->close());
+    EXPECT_EQ(guard->errors.size(), 3);
 }
 
 }  // namespace

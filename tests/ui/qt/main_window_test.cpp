@@ -274,7 +274,10 @@ TEST_F(CalcWindow, WithoutTheFrameF10OpensTheMainPopup) {
 TEST_F(CalcWindow, ExitAsksWithWarningsOnAndSavesOnlyOnYes) {
     Settings([](WindowSettings& s) { s.warnings = true; });
     int saved = 0;
-    panel->SetSaveStatus([&] { ++saved; });
+    panel->SetSaveStatus([&] {
+        ++saved;
+        return true;
+    });
     guard->SetAnswer("Cancel");
     EXPECT_FALSE(panel->close());
     EXPECT_TRUE(panel->isVisible());

@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "numeric/D_Error.h"
 #include "ui/D_BusBee.h"
@@ -7,6 +10,7 @@
 #include "ui/d_hidwin.h"
 #include "ui/d_msgtext.h"
 #include "ui/qc_place_qt.h"
+#include "ui/qc_sound_qt.h"
 #include "window_fixture.h"
 
 namespace qc::test {
@@ -179,6 +183,23 @@ TEST_F(MessageWindowsTest, TheIntegerAndNameInputsFilterTheirKeys) {
     EXPECT_EQ(name, "fa1");
 }
 
+TEST(SingleInstance, TheLockAndTheSocketLieInThePrivateFolderOnly) {
+    EnsureQtApplication();
+    QTemporaryDir folder;
+    const std::string place = QFile::encodeName(folder.path()).toStdString();
+    {
+        THidWin first(QStringLiteral("Quanticore"), place);
+        ASSERT_TRUE(first.IsFirstInstance());
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"Quanticore.lock", "Quanticore.socket"}));
+        EXPECT_FALSE(THidWin(QStringLiteral("Quanticore"), place).IsFirstInstance());
+    }
+    // Without a private folder there is no check: every start runs.
+    EXPECT_TRUE(THidWin(QStringLiteral("Quanticore"), std::nullopt).IsFirstInstance());
+    EXPECT_TRUE(THidWin(QStringLiteral("Quanticore"), std::nullopt).IsFirstInstance());
+}
+
 TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
     EnsureQtApplication();
     const QString key = QStringLiteral("QuanticoreTest%1").arg(QCoreApplication::applicationPid());
@@ -191,6 +212,24 @@ TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
         EXPECT_FALSE(second.IsFirstInstance());
     }
     QTRY_COMPARE(requests, 1);
+}
+
+TEST(Sounds, PlayOnlyWhenSoundIsOnAndTheFileIsThere) {
+    EnsureQtApplication();
+    if (!TSounds::CanPlay()) GTEST_SKIP() << "built without Qt Multimedia";
+    TSounds sounds({QDir::cleanPath(QStringLiteral(QC_TEST_DATA_DIR "/../../../share/wav"))});
+    ASSERT_TRUE(sounds.Found(Sound::Error));
+    sounds.SetEnabled(false);
+    sounds.Play(Sound::Error);
+    EXPECT_FALSE(sounds.Played(Sound::Error));
+    sounds.SetEnabled(true);
+    sounds.Play(Sound::Error);
+    EXPECT_TRUE(sounds.Played(Sound::Error));
+    EXPECT_FALSE(sounds.Played(Sound::Done));
+
+    TSounds missing({QStringLiteral("/nonexistent/wav")});
+    missing.Play(Sound::Error);
+    EXPECT_FALSE(missing.Played(Sound::Error));
 }
 
 TEST(Placement, WindowsAreKeptFourPixelsInsideTheScreen) {
