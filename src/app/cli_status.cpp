@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/cli_session.h"
+#include "app/text_codec.h"
 #include "ui/Qc_status.h"
 
 namespace qc {
@@ -25,7 +26,15 @@ void AddStatusDirectives(CliSession& session) {
                              std::error_code error;
                              if (!std::filesystem::exists(path, error))
                                  throw Error(kFileDoesNotExist);
-                             LoadStatus(session.Work(), path, picture.get());
+                             const std::vector<std::string> problems =
+                                 LoadStatus(session.Work(), path, picture.get(),
+                                            session.ComputationPoll());
+                             // The rest has loaded; the line fails with the
+                             // functions that did not.
+                             if (problems.empty()) return;
+                             for (std::size_t k = 0; k + 1 < problems.size(); ++k)
+                                 session.Out() << "error: " << EngineToUtf8(problems[k]) << "\n";
+                             throw Error(problems.back());
                          });
 }
 

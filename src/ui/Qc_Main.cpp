@@ -1178,7 +1178,10 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     tools_->Capture(work_.positions);
     std::optional<std::string> failure;
     try {
-        LoadStatus(work_, path, graphPage_);
+        // User functions that did not load are told like a failure; the
+        // rest of the state is there.
+        const std::vector<std::string> problems = LoadStatus(work_, path, graphPage_);
+        if (!problems.empty()) failure = JoinMessages(problems);
     } catch (const std::exception& e) {
         failure = e.what();
     }

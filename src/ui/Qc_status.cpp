@@ -131,8 +131,8 @@ void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture
     StatusFiles(path).Replace(changes, fault);
 }
 
-void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture,
-                const Poll& poll) {
+std::vector<std::string> LoadStatus(Workspace& work, const std::string& path,
+                                    StatusPicture* picture, const Poll& poll) {
     // Nobody changes the set while it is read; a save that was interrupted
     // is completed first.
     const FileSet::Hold hold = StatusFiles(path).Open();
@@ -141,7 +141,7 @@ void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture
     ClearAll(work, picture);
 
     LoadMainPanel(file, work.mainPanel, work.resultFormat, work.positions.main);
-    LoadCalculator(file, work.calc);
+    const std::vector<std::string> functionProblems = LoadCalculator(file, work.calc);
     LoadDataEditor(file, work.dataEditor, work.positions.dataEditor);
     LoadLinAlgWindow(file, work);
     LoadCheckedRange(work.ranges.integral, file, kIntegralSection);
@@ -179,6 +179,7 @@ void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture
             throw Error(kPictureError);
         }
     }
+    return functionProblems;
 }
 
 void ClearAll(Workspace& work, StatusPicture* picture) {

@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "numeric/D_Error.h"
 #include "numeric/D_FileSet.h"
@@ -98,9 +99,11 @@ void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture
 // range, an unreadable point file, a picture that does not load) raises
 // Error once the state is consistent: what was read stays, the rest stays
 // cleared. A picture that does not load gives "Error reading .BMP file" and
-// no graph. poll runs while the points are read and may abort.
-void LoadStatus(Workspace& work, const std::string& path, StatusPicture* picture,
-                const Poll& poll = {});
+// no graph. User functions that do not load (a name refused, a body that
+// does not compile or would close a ring of calls) are left out; their
+// messages are returned. poll runs while the points are read and may abort.
+std::vector<std::string> LoadStatus(Workspace& work, const std::string& path,
+                                    StatusPicture* picture, const Poll& poll = {});
 
 // "Clear all" (after the window has asked, when warnings are on): variables,
 // lines, user functions, the data buffer, the graph and the range records of

@@ -171,5 +171,16 @@ TEST_F(CliStatus, AFileThatIsNoStatusFileIsLeftAlone) {
     EXPECT_EQ(Contents("notes.txt"), "shopping list\n");
 }
 
+TEST_F(CliStatus, FunctionsCallingEachOtherInARingAreReportedAndTheRestLoads) {
+    Write("ring.qnc",
+          "[Calculator]\nA=00000000000000E00140\nF1=fa:fb(t)+1\nF2=fb:2*fc(t)\nF3=fc:fa(t)\n"
+          "F4=fd:t^2\n");
+    const CliResult result = RunCli({":load " + PathOf("ring.qnc"), "fd(A)", "fc(1)"});
+    EXPECT_EQ(result.output,
+              "error: Illegal user function nesting in \"fc\"\n49\n"
+              "error: Undefined user function \"fc\"\n");
+    EXPECT_EQ(result.status, 1);
+}
+
 }  // namespace
 }  // namespace qc::test
