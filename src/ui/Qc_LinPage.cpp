@@ -96,10 +96,7 @@ void TLinPage::PlaceOperationsWindow() {
 void TLinPage::OpenOperations() {
     TLinOps& ops = *opsWindow_;
     ops.SetFramed(panel_.Settings().full);
-    if (!ops.isVisible()) {
-        PlaceOperationsWindow();
-        windows_.Sounds().Play(Sound::Show);
-    }
+    if (!ops.isVisible()) PlaceOperationsWindow();
     ops.show();
     ops.raise();
     ops.activateWindow();
