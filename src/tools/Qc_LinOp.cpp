@@ -9,14 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "tools/Qc_LinFile.h"
 #include "ui/D_Alert.h"
-#include "ui/d_errbox.h"
 #include "ui/d_msgtext.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
@@ -72,12 +70,12 @@ std::optional<LinOpKey> KeyOf(int key) {
 }  // namespace
 
 TLinOps::TLinOps(LinOpModel& model, MessageWindows& windows, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : TToolWindow(QString::fromLatin1(LinOpModel::kTitle), windows.Sounds(), windows.Errors(),
+                  parent),
       model_(model),
       windows_(windows),
       asker_([this](bool save, const QString& title) { return RunFileDialog(this, save, title); }) {
     setObjectName(QStringLiteral("LinOps"));
-    setWindowTitle(QString::fromLatin1(LinOpModel::kTitle));
     setFocusPolicy(Qt::StrongFocus);
     flashTimer_.setSingleShot(true);
     flashTimer_.setInterval(kFlashTime);
@@ -87,7 +85,7 @@ TLinOps::TLinOps(LinOpModel& model, MessageWindows& windows, QWidget* parent)
 }
 
 QPushButton* TLinOps::AddButton(const QString& caption, const QString& hint) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new QPushButton(caption, Body());
     // Keys go to the window, which handles them as the buttons.
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(hint);
@@ -96,11 +94,11 @@ QPushButton* TLinOps::AddButton(const QString& caption, const QString& hint) {
 }
 
 void TLinOps::Build() {
-    auto* rows = new QVBoxLayout(this);
+    auto* rows = new QVBoxLayout(Body());
     rows->setContentsMargins(6, 6, 6, 6);
     rows->setSpacing(6);
 
-    xLine = new QLabel(this);
+    xLine = new QLabel(Body());
     xLine->setObjectName(QStringLiteral("xLine"));
     xLine->setToolTip(tr("Operation to do"));
     xLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -115,7 +113,7 @@ void TLinOps::Build() {
     rows->addLayout(grid);
     const QString labels[] = {tr("Matrix:"), tr("Vector:"), tr("Scalar:")};
     for (int row = 0; row < 3; ++row)
-        grid->addWidget(new QLabel(labels[row], this), row, 0);
+        grid->addWidget(new QLabel(labels[row], Body()), row, 0);
     for (int object = kLinFirstObject; object <= kLinLastObject; ++object) {
         const QString letter(QLatin1Char(LinObjectLetter(object)));
         const bool matrix = LinObjectKind(object) == LinKind::kMatrix;
@@ -202,16 +200,11 @@ void TLinOps::Build() {
     connect(xFile, &QPushButton::clicked, this, &TLinOps::OpenFileMenu);
     connect(xExit, &QPushButton::clicked, this, &QWidget::close);
 
-    xDragBar = new QFrame(this);
-    xDragBar->setObjectName(QStringLiteral("xDragBar"));
-    xDragBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    xDragBar->setFixedHeight(8);
-    xDragBar->setToolTip(tr("Click and drag here"));
-    xDragBar->setCursor(Qt::SizeAllCursor);
-    xDragBar->installEventFilter(this);
-    xDragBar->hide();
-    rows->addWidget(xDragBar);
-    rows->setSizeConstraint(QLayout::SetFixedSize);
+    // The window keeps one size: the size button is as wide as its widest
+    // caption from the start.
+    xSize->setText(EngineToDisplay(LinOpModel::SizeCaption(LinOpModel::kMaxSize)));
+    xSize->setMinimumWidth(xSize->sizeHint().width());
+    FitToBody();
 }
 
 void TLinOps::Refresh() {
@@ -229,17 +222,6 @@ void TLinOps::Refresh() {
     xBackspace->setEnabled(model_.BackspaceEnabled());
     xEquals->setEnabled(model_.EqualsEnabled());
     xSize->setText(EngineToDisplay(model_.SizeCaption()));
-}
-
-void TLinOps::SetFramed(bool framed) {
-    if (framed == framed_) return;
-    framed_ = framed;
-    const bool visible = isVisible();
-    const QPoint place = pos();
-    setWindowFlag(Qt::FramelessWindowHint, !framed);
-    xDragBar->setVisible(!framed);
-    move(place);
-    if (visible) show();
 }
 
 // ---- Menus ------------------------------------------------------------------------
@@ -327,10 +309,10 @@ void TLinOps::Compute(const LinOperand& target) {
         model_.ComputeInto(target);
     } catch (const std::exception& failure) {
         Refresh();
-        windows_.Errors().Display(failure);
+        ShowError(failure);
         return;
     }
-    windows_.Sounds().Play(Sound::Done);
+    Sounds().Play(Sound::Done);
     flashTimer_.start();
     Refresh();
 }
@@ -346,7 +328,7 @@ void TLinOps::LoadFile() {
     try {
         model_.Load(LocalPath(*chosen));
     } catch (const std::exception& failure) {
-        windows_.Errors().Display(failure);
+        ShowError(failure);
     }
     Refresh();
     emit objectsChanged();
@@ -372,7 +354,7 @@ void TLinOps::SaveFile() {
     try {
         model_.Save(*path);
     } catch (const std::exception& failure) {
-        windows_.Errors().Display(failure);
+        ShowError(failure);
     }
 }
 
@@ -409,48 +391,30 @@ void TLinOps::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QWidget::keyPressEvent(event);
+    TToolWindow::keyPressEvent(event);
 }
 
 void TLinOps::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    TToolWindow::changeEvent(event);
     // Variables may have got or lost values in the calculator meanwhile.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Refresh();
 }
 
 void TLinOps::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
+    TToolWindow::enterEvent(event);
     // Before a click, in case the variables changed while the calculator
     // had the focus.
     Refresh();
 }
 
 void TLinOps::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
+    TToolWindow::moveEvent(event);
     if (isVisible()) emit moved(pos());
 }
 
 void TLinOps::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TToolWindow::showEvent(event);
     Refresh();
-    KeepOnScreen(*this);
-}
-
-bool TLinOps::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == xDragBar) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            dragOffset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if ((mouse->buttons() & Qt::LeftButton) != 0)
-                move(mouse->globalPosition().toPoint() - dragOffset_);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qc

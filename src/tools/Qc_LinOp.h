@@ -2,20 +2,20 @@
 // object, operator and variable buttons enabled as the model allows, "=" with
 // its target menu, the Size, Edit and File menus, and the keys of the tool.
 // The window shows the model and forwards clicks and keys to it; the
-// calculator reaches it through the page that owns the model.
+// calculator reaches it through the page that owns the model. Frame, drag
+// bar and the "show" sound are those of every tool window.
 #pragma once
 
 #include <QPoint>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "tools/Qc_LinOpModel.h"
+#include "tools/qc_toolwin_qt.h"
 
-class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -24,7 +24,7 @@ namespace qc {
 
 class MessageWindows;
 
-class TLinOps : public QWidget {
+class TLinOps : public TToolWindow {
     Q_OBJECT
   public:
     // Asks for a ".qli" file to load or save (title and filter given); nothing
@@ -36,9 +36,6 @@ class TLinOps : public QWidget {
 
     // Shows the model's line, buttons and size anew.
     void Refresh();
-    // A frame with a caption, or a frameless body moved by its drag bar.
-    void SetFramed(bool framed);
-    bool Framed() const { return framed_; }
     void SetFileAsker(FileAsker asker) { asker_ = std::move(asker); }
 
     // The File menu's commands.
@@ -56,12 +53,10 @@ class TLinOps : public QWidget {
     QPushButton* SizeButton() const { return xSize; }
     QPushButton* EditButton() const { return xEdit; }
     QPushButton* FileButton() const { return xFile; }
-    QFrame* DragBar() const { return xDragBar; }
     // The popup menu opened last.
     QMenu* Menu() const { return menu_; }
 
   signals:
-    void helpRequested(const QString& topic);
     // The Edit menu chose object 1..6.
     void editRequested(int object);
     // The size or the objects changed (a size chosen, a file loaded).
@@ -75,7 +70,6 @@ class TLinOps : public QWidget {
     void enterEvent(QEnterEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build();
@@ -94,10 +88,8 @@ class TLinOps : public QWidget {
     LinOpModel& model_;
     MessageWindows& windows_;
     FileAsker asker_;
-    bool framed_ = true;
     QTimer flashTimer_;
     QMenu* menu_ = nullptr;
-    QPoint dragOffset_;
 
     QLabel* xLine = nullptr;
     std::array<QPushButton*, 6> xObjects{};
@@ -110,7 +102,6 @@ class TLinOps : public QWidget {
     QPushButton* xEdit = nullptr;
     QPushButton* xFile = nullptr;
     QPushButton* xExit = nullptr;
-    QFrame* xDragBar = nullptr;
 };
 
 }  // namespace qc

@@ -393,8 +393,8 @@ void LinOpModel::ComputeInto(const LinOperand& target) {
     flashing_ = true;
 }
 
-std::string LinOpModel::SizeCaption() const {
-    return "&Size: " + std::to_string(Size());
+std::string LinOpModel::SizeCaption(int n) {
+    return "&Size: " + std::to_string(n);
 }
 
 void LinOpModel::SetSize(int n) {

@@ -138,8 +138,9 @@ class LinOpModel {
 
     // ---- Size -------------------------------------------------------------------
     int Size() const { return objects_.Size(); }
-    // "&Size: " and N.
-    std::string SizeCaption() const;
+    // "&Size: " and N, or n.
+    std::string SizeCaption() const { return SizeCaption(Size()); }
+    static std::string SizeCaption(int n);
     // Clears all six objects to zeros at size n (2..16) and clears the line.
     void SetSize(int n);
     // "Clear all": zeros at the default size and an empty line.

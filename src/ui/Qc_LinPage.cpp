@@ -55,8 +55,6 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
     connect(&ops, &TLinOps::moved, this, [this](QPoint place) {
         panel_.Work().positions.linAlg = {place.x(), place.y()};
     });
-    connect(&panel, &TCalPanel::settingsChanged, &ops,
-            [&ops](const Settings& settings) { ops.SetFramed(settings.full); });
     connect(editorWindow_.get(), &TLinInp::helpRequested, &panel, &TCalPanel::ShowHelp);
     connect(editorWindow_.get(), &TLinInp::formatChanged, this,
             [this](int format) { panel_.Work().linAlgFormat = format; });
@@ -77,7 +75,8 @@ void TLinPage::Refresh() {
 void TLinPage::StateReplaced() {
     model_.ClearLine();
     editor_.SetFormat(panel_.Work().linAlgFormat);
-    if (opsWindow_->isVisible()) PlaceOperationsWindow();
+    // Hidden too: a window shown again at start-up shows where it was.
+    PlaceOperationsWindow();
     Refresh();
 }
 
@@ -95,11 +94,7 @@ void TLinPage::PlaceOperationsWindow() {
 
 void TLinPage::OpenOperations() {
     TLinOps& ops = *opsWindow_;
-    ops.SetFramed(panel_.Settings().full);
-    if (!ops.isVisible()) {
-        PlaceOperationsWindow();
-        windows_.Sounds().Play(Sound::Show);
-    }
+    if (!ops.isVisible()) PlaceOperationsWindow();
     ops.show();
     ops.raise();
     ops.activateWindow();

@@ -276,6 +276,10 @@ TCalPanel::~TCalPanel() {
     // The widgets outlive the workspace while the base class tears them down.
     xLine->disconnect(this);
     work_.vars.SetListener(nullptr);
+    // The tool windows' watcher goes before the page that owns the linear
+    // algebra window it follows.
+    delete tools_;
+    tools_ = nullptr;
     // The pads and pages go first: they read the workspace and the controls.
     delete dataEdit_;
     delete graphPage_;
@@ -1358,7 +1362,9 @@ void TCalPanel::BuildDialogs() {
     connect(dataEdit_, &TDataEdit::helpRequested, this, &TCalPanel::ShowHelp);
     // ---- end of the data editor ----
     // ---- The extras tool windows ----
-    tools_ = new ToolWindows(*this, work_, windows_, [this] { return work_.resultFormat.mode; });
+    tools_ = new ToolWindows(
+        *this, work_, windows_, [this] { return work_.resultFormat.mode; },
+        linPage_->OperationsWindow());
     connect(mRoots, &QAction::triggered, tools_, &ToolWindows::ShowRoots);
     connect(mHexer, &QAction::triggered, tools_, &ToolWindows::ShowHexer);
     connect(tools_, &ToolWindows::helpRequested, this, &TCalPanel::ShowHelp);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <functional>
 
 #include "ui/Qc_init.h"
@@ -14,6 +15,7 @@ class QWidget;
 namespace qc {
 
 class MessageWindows;
+class TLinOps;
 class TRootPanel;
 class THexPan;
 class TToolWindow;
@@ -22,10 +24,12 @@ class Workspace;
 class ToolWindows : public QObject {
     Q_OBJECT
   public:
-    // The windows belong to main; displayMode gives the calculator's display
-    // mode, which the roots grid follows.
+    // The roots and computer math windows belong to main; displayMode gives
+    // the calculator's display mode, which the roots grid follows. The
+    // linear algebra window belongs to its page, which places it and opens
+    // it; here it only follows the calculator window like the others.
     ToolWindows(QWidget& main, Workspace& work, MessageWindows& windows,
-                std::function<int()> displayMode);
+                std::function<int()> displayMode, TLinOps& linAlg);
 
     TRootPanel& Roots() const { return *roots_; }
     THexPan& Hexer() const { return *hexer_; }
@@ -50,18 +54,26 @@ class ToolWindows : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A tool window and what the calculator window's life does to it.
+    struct Tool {
+        TToolWindow* window = nullptr;
+        // Shown when the calculator window first appears.
+        bool atStart = false;
+        // Hidden while the calculator window is minimized.
+        bool whileMinimized = false;
+
+        // Showing, or hidden only because the calculator is minimized.
+        bool Showing() const;
+    };
+    enum { kLinAlg, kRoots, kHexer, kToolCount };
+
     void Present(TToolWindow& window);
 
     QWidget& main_;
     TRootPanel* roots_ = nullptr;
     THexPan* hexer_ = nullptr;
-    // Shown when the calculator window first appears.
-    bool rootsAtStart_ = false;
-    bool hexerAtStart_ = false;
+    std::array<Tool, kToolCount> tools_;
     bool mainShown_ = false;
-    // Hidden while the calculator window is minimized.
-    bool rootsWhileMinimized_ = false;
-    bool hexerWhileMinimized_ = false;
 };
 
 }  // namespace qc

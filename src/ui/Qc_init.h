@@ -138,6 +138,7 @@ struct WindowPositions {
     WindowPosition dataEditor;
     // The tool windows that were showing when the state was saved; they are
     // shown again at start-up.
+    bool linAlgShown = false;
     bool rootsShown = false;
     bool hexerShown = false;
 };

@@ -31,12 +31,14 @@ constexpr std::uintmax_t kMaxPictureBytes = 256u << 20;
 void SaveLinAlg(IniFile& file, const Workspace& work) {
     SaveWindowPosition(file, kLinAlgSection, work.positions.linAlg, true);
     file.WriteInteger(kLinAlgSection, "Format", work.linAlgFormat);
+    SaveWindowShown(file, kLinAlgSection, work.positions.linAlgShown);
     WriteLinAlgObjects(file, work.linalg);
 }
 
 void LoadLinAlgWindow(const IniFile& file, Workspace& work) {
     work.positions.linAlg = LoadWindowPosition(file, kLinAlgSection, work.positions.linAlg);
     work.linAlgFormat = file.ReadIntegerIn(kLinAlgSection, "Format", work.linAlgFormat, 0, 2);
+    work.positions.linAlgShown = LoadWindowShown(file, kLinAlgSection);
 }
 
 // The points and the picture beside a status file must not replace it.

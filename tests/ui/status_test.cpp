@@ -286,6 +286,24 @@ TEST_F(StatusFiles, SectionsFollowInTheirOrder) {
     EXPECT_TRUE(file.KeyExists("Roots", "Coeff003"));
 }
 
+TEST_F(StatusFiles, TheLinearAlgebraWindowIsMarkedOnlyWhileItShows) {
+    const std::string path = PathOf("shown.qnc");
+    work_.positions.linAlgShown = true;
+    SaveStatus(work_, path, &picture_);
+    EXPECT_TRUE(IniFile(path).ReadBool("LinAlg", "Shown", false));
+    work_.positions.linAlgShown = false;
+    LoadStatus(work_, path, &picture_);
+    EXPECT_TRUE(work_.positions.linAlgShown);
+
+    // A hidden window leaves no key, and a missing key reads as hidden.
+    work_.positions.linAlgShown = false;
+    SaveStatus(work_, path, &picture_);
+    EXPECT_FALSE(IniFile(path).KeyExists("LinAlg", "Shown"));
+    work_.positions.linAlgShown = true;
+    LoadStatus(work_, path, &picture_);
+    EXPECT_FALSE(work_.positions.linAlgShown);
+}
+
 TEST_F(StatusFiles, AnUndefinedVariableStaysUndefinedAfterLoading) {
     const std::string path = PathOf("vars.qnc");
     work_.vars.Set(Var("B"), 2);

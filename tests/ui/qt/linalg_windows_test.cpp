@@ -335,9 +335,9 @@ TEST_F(LinAlgWindows, ClearAllAndStatusFilesResetTheTool) {
 
 TEST_F(LinAlgWindows, FramelessWindowHasItsDragBarAndF1AsksForHelp) {
     Page().OpenOperations();
-    EXPECT_FALSE(Ops().DragBar()->isVisible());
+    EXPECT_FALSE(Ops().DragBar()->isEnabled());
     Ops().SetFramed(false);
-    EXPECT_TRUE(Ops().DragBar()->isVisible());
+    EXPECT_TRUE(Ops().DragBar()->isEnabled());
     EXPECT_TRUE(Ops().isVisible());
     QSignalSpy help(&Ops(), &TLinOps::helpRequested);
     QTest::keyClick(&Ops(), Qt::Key_F1);

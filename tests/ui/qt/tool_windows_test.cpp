@@ -1,6 +1,7 @@
 // The extras tool windows as the user drives them: the polynomial roots
 // window, the computer math panel, the Extras menu, the frame setting, the
-// calculator window's minimizing, and their state in a status file.
+// calculator window's minimizing, and their state in a status file (the
+// linear algebra window follows the calculator window the same way).
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,8 +9,11 @@
 #include <QTemporaryDir>
 
 #include "tools/Qc_Hexer_qt.h"
+#include "tools/Qc_LinOp.h"
 #include "tools/Qc_Root_qt.h"
+#include "ui/Qc_LinPage.h"
 #include "ui/Qc_ToolWins.h"
+#include "ui/w_inifil.h"
 #include "window_fixture.h"
 
 namespace qc::test {
@@ -21,12 +25,18 @@ class ToolWindowTest : public WindowTest {
   protected:
     TRootPanel& Roots() { return panel->Tools().Roots(); }
     THexPan& Hexer() { return panel->Tools().Hexer(); }
+    TLinOps& LinAlg() { return panel->LinPage()->OperationsWindow(); }
     QMenu& Extras() {
         for (QAction* action : panel->MainPopup()->actions()) {
             if (action->menu() != nullptr && action->text() == QStringLiteral("E&xtras"))
                 return *action->menu();
         }
         throw std::logic_error("no Extras menu");
+    }
+
+    void ShowLinAlg() {
+        Item(Extras(), QStringLiteral("&Linear algebra"))->trigger();
+        QApplication::setActiveWindow(&LinAlg());
     }
 
     // ---- Roots ----
@@ -303,6 +313,63 @@ TEST_F(ToolWindowTest, ShowingToolsHideWithTheMinimizedCalculatorAndComeBack) {
     panel->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(Hexer().isVisible());
     EXPECT_FALSE(Roots().isVisible());
+}
+
+TEST_F(ToolWindowTest, TheLinearAlgebraWindowHidesWithTheMinimizedCalculatorAndComesBack) {
+    // Hidden, it stays hidden.
+    panel->setWindowState(Qt::WindowMinimized);
+    panel->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(LinAlg().isVisible());
+
+    ShowLinAlg();
+    LinAlg().move(150, 170);
+    panel->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(LinAlg().isVisible());
+    // A status saved meanwhile counts it as showing.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = QFile::encodeName(folder.filePath("minimized.qnc")).toStdString();
+    ASSERT_TRUE(panel->SaveStatusFile(path));
+    EXPECT_TRUE(IniFile(path).ReadBool("LinAlg", "Shown", false));
+    panel->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(LinAlg().isVisible());
+    EXPECT_EQ(LinAlg().pos(), QPoint(150, 170));
+
+    // It follows the frame setting as the other tools do.
+    Settings([](WindowSettings& settings) { settings.full = false; });
+    EXPECT_FALSE(LinAlg().Framed());
+    EXPECT_TRUE(LinAlg().isVisible());
+    EXPECT_EQ(LinAlg().pos(), QPoint(150, 170));
+}
+
+TEST_F(ToolWindowTest, AStatusFileSavedWhileTheLinearAlgebraWindowShowsReopensItAtStartUp) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string shown = QFile::encodeName(folder.filePath("shown.qnc")).toStdString();
+    const std::string hidden = QFile::encodeName(folder.filePath("hidden.qnc")).toStdString();
+    ShowLinAlg();
+    LinAlg().move(140, 160);
+    ASSERT_TRUE(panel->SaveStatusFile(shown));
+    LinAlg().close();
+    ASSERT_TRUE(panel->SaveStatusFile(hidden));
+
+    // As the program starts: the windows are made hidden, the status file
+    // is loaded, then the calculator window appears.
+    const auto startWith = [this](const std::string& path) {
+        auto started = std::make_unique<TCalPanel>(*windows);
+        started->ApplySettings(panel->Settings());
+        EXPECT_TRUE(started->LoadStatusFile(path));
+        EXPECT_FALSE(started->LinPage()->OperationsWindow().isVisible());
+        started->show();
+        return started;
+    };
+    const std::unique_ptr<TCalPanel> again = startWith(shown);
+    const TLinOps& ops = again->LinPage()->OperationsWindow();
+    EXPECT_TRUE(ops.isVisible());
+    EXPECT_EQ(ops.pos(), QPoint(140, 160));
+    EXPECT_FALSE(again->Tools().Roots().isVisible());
+    EXPECT_FALSE(again->Tools().Hexer().isVisible());
+    EXPECT_FALSE(startWith(hidden)->LinPage()->OperationsWindow().isVisible());
 }
 
 TEST_F(ToolWindowTest, AStatusFileKeepsBothToolsStatesAndPlacesExactly) {
