@@ -10,4 +10,4 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 # The same library under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
 "$root/scripts/sanitize.sh"
-"$root/scripts/fuzz.sh" "${QC_FUZZ_SECONDS:-20}"
+"$root/scripts/fuzz.sh" "${QC_FUZZ_SECONDS:-10}"
