@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -16,6 +14,7 @@
 #include "tools/Qc_LinFile.h"
 #include "ui/D_Alert.h"
 #include "ui/d_msgtext.h"
+#include "ui/qc_filedialog_qt.h"
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
@@ -27,29 +26,6 @@ namespace {
 constexpr int kFlashTime = 500;
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
-
-// "Name|*.ext" as the toolkit's dialogs write it: "Name (*.ext)".
-QString DialogFilter() {
-    const QString filter = QString::fromLatin1(kLinFileFilter);
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
-}
-
-std::optional<QString> RunFileDialog(QWidget* parent, bool save, const QString& title) {
-    QFileDialog dialog(parent, title, QString(), DialogFilter());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A missing file is reported by the load; the overwrite question is the
-    // window's own.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDefaultSuffix(QString::fromLatin1(kLinFileExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front();
-}
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 std::optional<LinOpKey> KeyOf(int key) {
     switch (key) {
@@ -74,7 +50,11 @@ TLinOps::TLinOps(LinOpModel& model, MessageWindows& windows, QWidget* parent)
                   parent),
       model_(model),
       windows_(windows),
-      asker_([this](bool save, const QString& title) { return RunFileDialog(this, save, title); }) {
+      asker_([this](bool save, const QString& title) {
+          return RunFileDialog(this, FileRequest{save, title, {}, {},
+                                                 QString::fromLatin1(kLinFileFilter),
+                                                 QString::fromLatin1(kLinFileExtension)});
+      }) {
     setObjectName(QStringLiteral("LinOps"));
     setFocusPolicy(Qt::StrongFocus);
     flashTimer_.setSingleShot(true);

@@ -17,6 +17,7 @@
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
 #include "ui/Qc_init.h"
+#include "ui/qc_filedialog_qt.h"
 #include "ui/Qc_status.h"
 #include "ui/qc_help_qt.h"
 #include "ui/qc_webpage_qt.h"
@@ -66,18 +67,6 @@ struct WindowSettings {
     int propSize = 8;  // points
     bool boldProp = false;
 };
-
-// What a file dialog of the window asks the user for.
-struct FileRequest {
-    bool save = false;      // a save dialog, else an open dialog
-    QString title;          // "Load Quanticore Status"
-    QString folder;         // where the dialog starts
-    QString fileName;       // the name offered: "*.qnc"
-    QString filter;         // "Quanticore Status Files|*.qnc"
-    QString defaultSuffix;  // added to a name typed without extension
-};
-// Asks for a file; nothing when the user cancels.
-using FileChooser = std::function<std::optional<QString>(const FileRequest&)>;
 
 class TCalPanel : public QMainWindow, public VarsListener {
     Q_OBJECT

@@ -44,10 +44,6 @@ QString Text(const std::string& engineText) {
 constexpr const char* kWidestCell = "-0.0000000000E";
 constexpr int kDragBarHeight = 6;
 
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 // ---- The column chooser ---------------------------------------------------------------
