@@ -16,6 +16,7 @@
 #include "refdata/Qc_Const.h"
 #include "ui/Qc_MainModel.h"
 #include "ui/Qc_Workspace.h"
+#include "ui/Qc_dated_qt.h"
 #include "ui/Qc_init.h"
 #include "ui/qc_filedialog_qt.h"
 #include "ui/Qc_status.h"
@@ -47,7 +48,6 @@ class TLimitsBox;
 class TExpSel;
 class TNumPage;
 class TGraphPage;
-class TDataEdit;
 class ToolWindows;
 
 // The preferences the window follows (read from the settings file).
@@ -68,13 +68,13 @@ struct WindowSettings {
     bool boldProp = false;
 };
 
-class TCalPanel : public QMainWindow, public VarsListener {
+class TCalPanel : public QMainWindow, public VarsListener, public DataEditHost {
     Q_OBJECT
   public:
     explicit TCalPanel(MessageWindows& windows, QWidget* parent = nullptr);
     ~TCalPanel() override;
 
-    Workspace& Work() { return work_; }
+    Workspace& Work() override { return work_; }
     CalcPanelModel& Model() { return model_; }
 
     const WindowSettings& Settings() const { return settings_; }
@@ -101,11 +101,11 @@ class TCalPanel : public QMainWindow, public VarsListener {
     // ---- Files -------------------------------------------------------------
     // The folder the file dialogs start in.
     void SetDataFolder(const std::string& folder) { dataFolder_ = folder; }
-    const std::string& DataFolder() const { return dataFolder_; }
+    const std::string& DataFolder() const override { return dataFolder_; }
     // Asks for a file through the chooser (the file dialog by default).
-    std::optional<QString> ChooseFile(const FileRequest& request);
+    std::optional<QString> ChooseFile(const FileRequest& request) override;
     // A save dialog that asks before a file is replaced; nothing on Cancel.
-    std::optional<std::string> ChooseSaveFile(FileRequest request);
+    std::optional<std::string> ChooseSaveFile(FileRequest request) override;
     // Replaces the file dialogs (tests answer them this way).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     // Loads a status file and shows what it holds; a missing file gives the
@@ -205,7 +205,9 @@ class TCalPanel : public QMainWindow, public VarsListener {
     TSetPanel& SetPanel() { return *setPanel_; }
     TUserBox& UserBox() { return *userBox_; }
     // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
-    TLimitsBox& LimitsBox() { return *limitsBox_; }
+    TLimitsBox& LimitsBox() override { return *limitsBox_; }
+    QWidget& HostWindow() override { return *this; }
+    bool AsksBeforeClearing() const override { return settings_.warnings; }
     TExpSel& ExpSel() { return *expSel_; }
     TNumPage* NumPage() const { return numPage_; }
     // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----

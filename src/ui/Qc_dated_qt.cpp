@@ -22,7 +22,7 @@
 #include "graphics/qc_input_qt.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
-#include "ui/Qc_Main.h"
+#include "ui/Qc_Workspace.h"
 #include "ui/Qc_StatPageModel.h"
 #include "ui/Qc_inbox.h"
 #include "ui/d_errbox.h"
@@ -203,11 +203,11 @@ void DataGridTable::Refresh() {
 
 // ---- The editor ---------------------------------------------------------------------------
 
-TDataEdit::TDataEdit(TCalPanel& panel, MessageWindows& windows)
-    : QWidget(&panel, Qt::Tool), panel_(panel), windows_(windows) {
+TDataEdit::TDataEdit(DataEditHost& host, MessageWindows& windows)
+    : QWidget(&host.HostWindow(), Qt::Tool), host_(host), windows_(windows) {
     setObjectName(QStringLiteral("DataEdit"));
     setWindowTitle(tr("Data Editor"));
-    Workspace& work = panel_.Work();
+    Workspace& work = host_.Work();
     model_ = std::make_unique<DataEditModel>(
         work.data, work.dataEditor,
         [&work](std::string& text, int& cursor) { return work.EvaluateEntry(text, cursor); });
@@ -341,7 +341,7 @@ TDataEdit::TDataEdit(TCalPanel& panel, MessageWindows& windows)
 }
 
 TDataEdit::~TDataEdit() {
-    panel_.Work().data.Unsubscribe(*this);
+    host_.Work().data.Unsubscribe(*this);
 }
 
 QPushButton* TDataEdit::AddButton(const char* name, const QString& caption, const QString& hint) {
@@ -435,7 +435,7 @@ void TDataEdit::SetFramed(bool framed) {
 }
 
 void TDataEdit::StateLoaded() {
-    const WindowPosition& position = panel_.Work().positions.dataEditor;
+    const WindowPosition& position = host_.Work().positions.dataEditor;
     move(position.x, position.y);
     KeepOnScreen(*this);
     model_->BufferChanged();
@@ -443,14 +443,14 @@ void TDataEdit::StateLoaded() {
 }
 
 void TDataEdit::CaptureState() {
-    panel_.Work().positions.dataEditor = {x(), y()};
+    host_.Work().positions.dataEditor = {x(), y()};
 }
 
 void TDataEdit::ShowEditor() {
     if (!isVisible()) {
-        const WindowPosition& position = panel_.Work().positions.dataEditor;
+        const WindowPosition& position = host_.Work().positions.dataEditor;
         if (position == WindowPosition{}) {
-            CenterOver(*this, &panel_);
+            CenterOver(*this, &host_.HostWindow());
         } else {
             move(position.x, position.y);
             KeepOnScreen(*this);
@@ -687,7 +687,7 @@ void TDataEdit::mouseMoveEvent(QMouseEvent* event) {
 // ---- Commands --------------------------------------------------------------------------------
 
 QWidget* TDataEdit::Near() {
-    return isVisible() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(&panel_);
+    return isVisible() ? static_cast<QWidget*>(this) : &host_.HostWindow();
 }
 
 void TDataEdit::PopupBelow(QPushButton* button) {
@@ -759,7 +759,7 @@ void TDataEdit::DeleteCommand() {
 
 void TDataEdit::ClearCommand() {
     if (!Run([this] { model_->LeaveCell(); })) return;
-    if (panel_.Settings().warnings &&
+    if (host_.AsksBeforeClearing() &&
         windows_.Alerts().Ask(kClearBufferQuestion, 2, Near()) != kAlertYes) {
         return;
     }
@@ -807,7 +807,7 @@ void TDataEdit::DupesCommand() {
 void TDataEdit::LimitsCommand() {
     if (!Run([this] { model_->LeaveCell(); })) return;
     TRangeInp record = model_->LimitsRecord();
-    if (!panel_.LimitsBox().ShowLimitsBox(record)) return;
+    if (!host_.LimitsBox().ShowLimitsBox(record)) return;
     Run([this, &record] { model_->Filter(record); });
 }
 
@@ -819,9 +819,9 @@ void TDataEdit::LoadCommand() {
         if (answer == kAlertCancel) return;
         clear = answer == kAlertYes;
     }
-    const std::string folder = lastFolder_.empty() ? panel_.DataFolder() : lastFolder_;
+    const std::string folder = lastFolder_.empty() ? host_.DataFolder() : lastFolder_;
     const std::optional<QString> chosen =
-        panel_.ChooseFile({false, QString::fromLatin1(kLoadTitle), QString::fromStdString(folder),
+        host_.ChooseFile({false, QString::fromLatin1(kLoadTitle), QString::fromStdString(folder),
                            QString(), QString::fromStdString(model_->LoadFilter()), QString()});
     if (!chosen || chosen->isEmpty()) return;
     const std::string path = LocalPath(*chosen);
@@ -842,8 +842,8 @@ void TDataEdit::LoadCommand() {
 
 void TDataEdit::SaveCommand() {
     if (!Run([this] { model_->LeaveCell(); })) return;
-    const std::optional<std::string> path = panel_.ChooseSaveFile(
-        {true, QString::fromLatin1(kSaveTitle), QString::fromStdString(panel_.DataFolder()),
+    const std::optional<std::string> path = host_.ChooseSaveFile(
+        {true, QString::fromLatin1(kSaveTitle), QString::fromStdString(host_.DataFolder()),
          QString::fromStdString(model_->SaveName()), QString::fromStdString(model_->SaveFilter()),
          QString::fromStdString(model_->Extension())});
     if (!path) return;

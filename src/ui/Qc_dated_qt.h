@@ -18,6 +18,7 @@
 #include "data/QC_Cols.h"
 #include "data/Qc_dated.h"
 #include "data/d_xybuf.h"
+#include "ui/qc_filedialog_qt.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,7 +30,8 @@ class QFrame;
 namespace qc {
 
 class MessageWindows;
-class TCalPanel;
+class TLimitsBox;
+class Workspace;
 class TExprEdit;
 
 // ---- The column chooser -----------------------------------------------------------
@@ -88,10 +90,29 @@ class DataGridTable : public QAbstractTableModel {
 
 // ---- The editor -----------------------------------------------------------------------
 
+// What the data editor needs of the calculator window it belongs to.
+class DataEditHost {
+  public:
+    virtual Workspace& Work() = 0;
+    // The window the editor belongs to and is placed over.
+    virtual QWidget& HostWindow() = 0;
+    // Clearing the buffer asks first (the "Warnings" setting).
+    virtual bool AsksBeforeClearing() const = 0;
+    virtual TLimitsBox& LimitsBox() = 0;
+    // Where the first point file dialog starts.
+    virtual const std::string& DataFolder() const = 0;
+    virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+    // A save dialog that asks before a file is replaced; nothing on Cancel.
+    virtual std::optional<std::string> ChooseSaveFile(FileRequest request) = 0;
+
+  protected:
+    ~DataEditHost() = default;
+};
+
 class TDataEdit : public QWidget, private XYBufListener {
     Q_OBJECT
   public:
-    TDataEdit(TCalPanel& panel, MessageWindows& windows);
+    TDataEdit(DataEditHost& host, MessageWindows& windows);
     ~TDataEdit() override;
 
     DataEditModel& Model() { return *model_; }
@@ -168,7 +189,7 @@ class TDataEdit : public QWidget, private XYBufListener {
     // Where questions are centred: the editor when shown, else the calculator.
     QWidget* Near();
 
-    TCalPanel& panel_;
+    DataEditHost& host_;
     MessageWindows& windows_;
     std::unique_ptr<DataEditModel> model_;
     DataGridTable* table_ = nullptr;
