@@ -79,17 +79,6 @@ class DataEditorWindow : public WindowTest {
         Choose(*menu, item);
         Settle();
     }
-    void AnswerInput(const QString& text) {
-        guard->SetOther([text](QDialog& dialog) {
-            if (auto* box = qobject_cast<TInBox*>(&dialog)) {
-                box->Edit().setText(text);
-                box->Edit().setModified(true);
-                QTest::keyClick(&box->Edit(), Qt::Key_Return);
-            } else {
-                dialog.reject();
-            }
-        });
-    }
     void Write(const QString& name, const std::string& content) {
         std::ofstream(QFile::encodeName(folder.filePath(name)).toStdString(), std::ios::binary)
             << content;

@@ -57,17 +57,6 @@ class StatPageWindow : public WindowTest {
         ASSERT_NE(menu, nullptr);
         Choose(*menu, item);
     }
-    void AnswerInput(const QString& text) {
-        guard->SetOther([text](QDialog& dialog) {
-            if (auto* box = qobject_cast<TInBox*>(&dialog)) {
-                box->Edit().setText(text);
-                box->Edit().setModified(true);
-                QTest::keyClick(&box->Edit(), Qt::Key_Return);
-            } else {
-                dialog.reject();
-            }
-        });
-    }
     Real Var(int code) { return Work().vars.Get(code); }
 };
 

@@ -21,6 +21,7 @@
 #include "numeric/D_String.h"
 #include "ui/D_Alert.h"
 #include "ui/Qc_Main.h"
+#include "ui/Qc_inbox.h"
 #include "ui/d_errbox.h"
 #include "ui/qc_lineedit_qt.h"
 #include "ui/qc_msgwins_qt.h"
@@ -157,6 +158,20 @@ class WindowTest : public ::testing::Test {
         ASSERT_NE(action, nullptr) << text.toStdString();
         menu.close();
         action->trigger();
+    }
+
+    // The next input box is answered with text (any other dialog is
+    // refused).
+    void AnswerInput(const QString& text) {
+        guard->SetOther([text](QDialog& dialog) {
+            if (auto* box = qobject_cast<TInBox*>(&dialog)) {
+                box->Edit().setText(text);
+                box->Edit().setModified(true);
+                QTest::keyClick(&box->Edit(), Qt::Key_Return);
+            } else {
+                dialog.reject();
+            }
+        });
     }
 
     std::unique_ptr<ModalGuard> guard;
