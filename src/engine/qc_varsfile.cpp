@@ -87,6 +87,7 @@ struct PendingFunction {
     std::string name;
     std::string description;
     std::string body;
+    std::string error;  // why the last attempt to define it failed
 };
 
 // Defines the functions of the section's "F" keys into empty slots. All
@@ -97,7 +98,6 @@ struct PendingFunction {
 std::vector<std::string> LoadFunctionKeys(const IniFile& file, CalcState& calc) {
     std::vector<std::string> problems;
     std::vector<PendingFunction> pending;
-    std::vector<std::string> lastError;
     for (int slot = 1; slot <= kUserFunctionCount; ++slot) {
         const std::string saved =
             TrimControl(file.ReadString(kCalculatorSection, FunctionKey(slot), ""));
@@ -106,7 +106,7 @@ std::vector<std::string> LoadFunctionKeys(const IniFile& file, CalcState& calc) 
         if (colon == std::string::npos) continue;
         PendingFunction fun{slot, saved.substr(0, colon),
                             file.ReadString(kCalculatorSection, DescriptionKey(slot), ""),
-                            saved.substr(colon + 1)};
+                            saved.substr(colon + 1), {}};
         if (fun.body.size() >= static_cast<std::size_t>(kMaxLineLength)) {
             problems.push_back("Expression too long");
             continue;
@@ -118,29 +118,26 @@ std::vector<std::string> LoadFunctionKeys(const IniFile& file, CalcState& calc) 
             continue;
         }
         pending.push_back(std::move(fun));
-        lastError.emplace_back();
     }
 
     for (bool progress = true; progress && !pending.empty();) {
         progress = false;
-        for (std::size_t k = 0; k < pending.size();) {
-            const PendingFunction& fun = pending[k];
+        for (auto it = pending.begin(); it != pending.end();) {
             Expression line;
-            line.LoadText(fun.body, static_cast<int>(fun.body.size()));
+            line.LoadText(it->body, static_cast<int>(it->body.size()));
             try {
-                calc.DefineUserFunction(fun.slot, fun.name, fun.description, line);
-                pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
-                lastError.erase(lastError.begin() + static_cast<std::ptrdiff_t>(k));
+                calc.DefineUserFunction(it->slot, it->name, it->description, line);
+                it = pending.erase(it);
                 progress = true;
             } catch (const Error& e) {
-                lastError[k] = e.what();
-                ++k;
+                it->error = e.what();
+                ++it;
             }
         }
     }
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-        problems.push_back(lastError[k]);
-        KillIfUnused(calc, pending[k].slot);
+    for (const PendingFunction& fun : pending) {
+        problems.push_back(fun.error);
+        KillIfUnused(calc, fun.slot);
     }
     return problems;
 }
