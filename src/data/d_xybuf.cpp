@@ -75,7 +75,10 @@ bool IsPointFileName(const std::string& path) {
 
 CT_XYBuf::CT_XYBuf(int capacity)
     : capacity_(std::clamp(capacity, 0, kMaxCapacity)),
-      points_(static_cast<std::size_t>(capacity_), XYPoint{UndefinedValue(), UndefinedValue()}) {}
+      // Left uninitialised: a slot is written before it comes into use
+      // (SetCount), so the pages of the unused capacity are never touched and
+      // a fresh buffer costs no resident memory.
+      points_(std::make_unique_for_overwrite<XYPoint[]>(static_cast<std::size_t>(capacity_))) {}
 
 void CT_XYBuf::Subscribe(XYBufListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) {
@@ -204,8 +207,8 @@ void CT_XYBuf::Insert(int i, Real x, Real y) {
     if (i < 1 || i > count_ + 1) throw Error(kIllegalIndex);
     Batch batch(*this);
     SetCount(count_ + 1);
-    std::copy_backward(points_.begin() + (i - 1), points_.begin() + (count_ - 1),
-                       points_.begin() + count_);
+    std::copy_backward(points_.get() + (i - 1), points_.get() + (count_ - 1),
+                       points_.get() + count_);
     points_[i - 1] = XYPoint{x, mode_ == BufMode::XY ? y : UndefinedValue()};
     sortState_ = SortState::Unknown;
     Notify(kPointsChanged);
@@ -214,7 +217,7 @@ void CT_XYBuf::Insert(int i, Real x, Real y) {
 void CT_XYBuf::Delete(int i) {
     CheckIndex(i);
     Batch batch(*this);
-    std::copy(points_.begin() + i, points_.begin() + count_, points_.begin() + (i - 1));
+    std::copy(points_.get() + i, points_.get() + count_, points_.get() + (i - 1));
     SetCount(count_ - 1);
     Notify(kPointsChanged);
 }
@@ -298,7 +301,7 @@ void CT_XYBuf::Sort(bool byY) {
     if (sortState_ == wanted) return;
     // Stable, so points with equal keys keep their order (and the first of
     // them is the one RemoveDuplicates keeps).
-    const auto first = points_.begin();
+    const auto first = points_.get();
     const auto last = first + count_;
     const auto sortBy = [first, last](auto before) {
         if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
@@ -339,7 +342,7 @@ void CT_XYBuf::SwapXY() {
 }
 
 void CT_XYBuf::KeepPoints(const std::function<bool(const XYPoint&)>& keep) {
-    const auto first = points_.begin();
+    const auto first = points_.get();
     // Packs the kept points down in order, in place.
     const auto kept =
         std::remove_if(first, first + count_, [&keep](const XYPoint& p) { return !keep(p); });

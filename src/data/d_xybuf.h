@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,7 @@ class CT_XYBuf {
     bool statsValid_ = false;
     int capacity_;
     int count_ = 0;
-    std::vector<XYPoint> points_;
+    std::unique_ptr<XYPoint[]> points_;  // capacity_ slots, the first count_ in use
     Real sumX_ = 0, sumX2_ = 0, sumY_ = 0, sumY2_ = 0, sumXY_ = 0;
     Real minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     SortState sortState_ = SortState::Unknown;

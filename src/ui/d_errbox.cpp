@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
 
 #include "numeric/D_Error.h"
 #include "ui/d_msgtext.h"
+#include "ui/qc_artwork_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_text_qt.h"
@@ -17,7 +17,6 @@ namespace qc {
 namespace {
 
 constexpr int kTextMarginRight = 18;
-constexpr int kIconSize = 32;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ TErrBox::TErrBox(TSounds& sounds, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(kIconSize));
+    icon_->setPixmap(CriticalPicture());
     text_->setFont(ErrorFont());
     text_->setTextFormat(Qt::RichText);
 

@@ -1,9 +1,8 @@
 #include "ui/d_hidwin.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -11,65 +10,34 @@
 #include "ui/qc_artwork_qt.h"
 
 namespace qc {
-namespace {
-
-constexpr int kConnectWait = 500;
-constexpr char kActivateMessage[] = "activate\n";
-
-// Asks the running instance to come to the front; false when it cannot be reached.
-bool NotifyRunningInstance(const QString& serverName) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(kConnectWait)) return false;
-    socket.write(kActivateMessage);
-    socket.waitForBytesWritten(kConnectWait);
-    socket.disconnectFromServer();
-    return true;
-}
-
-}  // namespace
 
 THidWin::THidWin(const QString& key, const std::optional<std::string>& folder, QObject* parent)
     : QObject(parent) {
     first_ = true;
     if (!folder) return;
-    const QDir place(QFile::decodeName(QByteArray::fromStdString(*folder)));
-    // A full path: the socket lies in the private folder, not in the shared
-    // temporary one.
-    const QString serverName = place.filePath(key + QStringLiteral(".socket"));
-    lock_ = std::make_unique<QLockFile>(place.filePath(key + QStringLiteral(".lock")));
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        // Only a lock held by a running instance ends this one; a lock that
-        // cannot be made leaves the program without the check.
-        const bool held = lock_->error() == QLockFile::LockFailedError;
-        lock_.reset();
-        if (!held) return;
-        first_ = false;
-        NotifyRunningInstance(serverName);
-        return;
+    lock_ = std::make_unique<InstanceLock>(*folder, QFile::encodeName(key).toStdString());
+    switch (lock_->GetRole()) {
+        case InstanceLock::Role::kUnchecked:
+            // A lock that cannot be made leaves the program without the check.
+            lock_.reset();
+            return;
+        case InstanceLock::Role::kSecond:
+            first_ = false;
+            lock_->AskRunningInstance();
+            return;
+        case InstanceLock::Role::kFirst:
+            break;
     }
-    // A socket left by a process that died is removed before listening.
-    QLocalServer::removeServer(serverName);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(serverName);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("activate")) {
-                    Restore();
-                    emit activationRequested();
-                }
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
+    if (lock_->ListeningSocket() < 0) return;
+    requests_ = std::make_unique<QSocketNotifier>(lock_->ListeningSocket(), QSocketNotifier::Read);
+    connect(requests_.get(), &QSocketNotifier::activated, this, [this] {
+        if (!lock_->TakeActivationRequests()) return;
+        Restore();
+        emit activationRequested();
     });
 }
 
-THidWin::~THidWin() {
-    server_.close();
-    if (lock_ && first_) lock_->unlock();
-}
+THidWin::~THidWin() = default;
 
 void THidWin::SetMainWindow(QWidget* window) {
     if (window_) window_->removeEventFilter(this);

@@ -1,20 +1,20 @@
 // The hidden window of the process: one running instance per user, and the
-// tray icon. A second start finds the first through a lock file and a local
-// socket named after the application title in the user's private runtime
-// folder, asks it to come to the front and ends; the first answers like a
-// click on its tray icon. Without a private folder every start runs.
+// tray icon. A second start finds the first through the instance lock named
+// after the application title in the user's private runtime folder, asks it
+// to come to the front and ends; the first answers like a click on its tray
+// icon. Without a private folder every start runs.
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ui/Qc_instance.h"
 #include "ui/Qc_runtime.h"
 
+class QSocketNotifier;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -53,8 +53,9 @@ class THidWin : public QObject {
     void ShowTrayIcon();
     void RemoveTrayIcon();
 
-    std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    std::unique_ptr<InstanceLock> lock_;
+    // Declared after the lock, so it stops watching before the socket closes.
+    std::unique_ptr<QSocketNotifier> requests_;
     QPointer<QWidget> window_;
     QSystemTrayIcon* tray_ = nullptr;
     bool first_ = false;

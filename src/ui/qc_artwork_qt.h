@@ -1,4 +1,7 @@
-// The program's pictures: its icon and the two pictures of the about box.
+// The program's pictures: its icon, the two pictures of the about box and
+// the error window's mark. They are drawn ahead of time (res/render_artwork)
+// and only loaded here, so showing them costs no drawing, font or SVG
+// plugin at start-up.
 #pragma once
 
 #include <QIcon>
@@ -11,5 +14,7 @@ QIcon ProgramIcon();
 QPixmap LogoPixmap(int size);
 // The about box pictures: 0 the logo with the title, 1 a graph with it.
 QPixmap AboutPicture(int which);
+// The error window's mark, 32 device-independent pixels square.
+QPixmap CriticalPicture();
 
 }  // namespace qc

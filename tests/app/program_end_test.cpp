@@ -79,12 +79,13 @@ class DesktopProgram : public ::testing::Test {
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    // Waits until the program holds its place in the runtime folder: its
-    // signal handlers are in place by then.
+    // Waits until the program listens for a second start in the runtime
+    // folder: its signal handlers are in place by then. (The lock file stays
+    // between runs; the socket goes with the program that made it.)
     bool WaitUntilRunning() const {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (!fs::is_empty(Runtime())) return true;
+            if (fs::exists(Runtime() / "Quanticore.socket")) return true;
             ::usleep(20000);
         }
         return false;

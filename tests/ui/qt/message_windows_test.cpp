@@ -7,6 +7,7 @@
 #include "numeric/D_Error.h"
 #include "ui/D_BusBee.h"
 #include "ui/Qc_inbox.h"
+#include "ui/qc_artwork_qt.h"
 #include "ui/d_hidwin.h"
 #include "ui/d_msgtext.h"
 #include "ui/qc_place_qt.h"
@@ -181,6 +182,17 @@ TEST_F(MessageWindowsTest, TheIntegerAndNameInputsFilterTheirKeys) {
     std::string name;
     ASSERT_TRUE(box.StrInp(name, 5, false, "Name:"));
     EXPECT_EQ(name, "fa1");
+}
+
+// The pictures are files drawn ahead of time: each must be in the program.
+TEST(Artwork, EveryPictureIsInTheProgramAtItsSize) {
+    EnsureQtApplication();
+    EXPECT_EQ(AboutPicture(0).deviceIndependentSize(), QSizeF(380, 180));
+    EXPECT_EQ(AboutPicture(1).deviceIndependentSize(), QSizeF(380, 180));
+    EXPECT_EQ(CriticalPicture().deviceIndependentSize(), QSizeF(32, 32));
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        EXPECT_EQ(ProgramIcon().pixmap(size).size(), QSize(size, size)) << size;
+    EXPECT_EQ(LogoPixmap(112).deviceIndependentSize(), QSizeF(112, 112));
 }
 
 TEST(SingleInstance, TheLockAndTheSocketLieInThePrivateFolderOnly) {
