@@ -54,6 +54,7 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# The main window's title ends in a blank; the splash before it has none.
 run() {  # NAME TITLE PROGRAM: appends "ms kib" to NAME's file
     local name="$1" title="$2" program="$3"
     if [[ "$name" == fresh ]]; then
@@ -63,13 +64,13 @@ run() {  # NAME TITLE PROGRAM: appends "ms kib" to NAME's file
 }
 for name in floor fresh session; do : >"$work/$name.times"; done
 run floor "Startup floor" "$floor"
-run fresh "Quanticore" "$fresh/quanticore"
-run session "Quanticore" "$session/quanticore"
+run fresh "Quanticore " "$fresh/quanticore"
+run session "Quanticore " "$session/quanticore"
 for name in floor fresh session; do : >"$work/$name.times"; done
 for ((r = 0; r < rounds; r++)); do
     run floor "Startup floor" "$floor"
-    run fresh "Quanticore" "$fresh/quanticore"
-    run session "Quanticore" "$session/quanticore"
+    run fresh "Quanticore " "$fresh/quanticore"
+    run session "Quanticore " "$session/quanticore"
 done
 
 median() {  # COLUMN FILE

@@ -1,5 +1,5 @@
 // Starts a program and reports how long it took, from exec to the moment a
-// top-level window with the given title was mapped on the X display, and
+// top-level window with exactly the given title was mapped on the X display, and
 // the program's resident memory at that moment; then ends the program.
 //
 //   map_timer TITLE PROGRAM [ARGUMENT...]
@@ -21,14 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
-        text.pop_back();
-    while (!text.empty() && text.front() == ' ')
-        text.erase(text.begin());
-    return text;
-}
 
 // The window's title: _NET_WM_NAME when set, else WM_NAME.
 std::string TitleOf(Display* display, Window window) {
@@ -53,7 +45,7 @@ std::string TitleOf(Display* display, Window window) {
             XFree(name);
         }
     }
-    return Trimmed(title);
+    return title;
 }
 
 long ResidentKibibytes(pid_t pid) {
@@ -71,7 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: map_timer TITLE PROGRAM [ARGUMENT...]\n");
         return 2;
     }
-    const std::string wanted = Trimmed(argv[1]);
+    // Compared exactly: the calculator's splash is "Quanticore", its main
+    // window "Quanticore ".
+    const std::string wanted = argv[1];
     // A display server started just before may not accept connections yet.
     Display* display = XOpenDisplay(nullptr);
     for (int attempt = 0; display == nullptr && attempt < 50; ++attempt) {
