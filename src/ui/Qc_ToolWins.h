@@ -1,7 +1,9 @@
-// The extras tool windows beside the calculator window: created hidden with
-// it, shown by its Extras menu, following its frame setting, hidden while it
-// is minimized and shown again when it is restored, and placed (and, at
-// start-up, shown again) as the status file says.
+// The extras tool windows beside the calculator window: shown by its Extras
+// menu, following its frame setting, hidden while it is minimized and shown
+// again when it is restored, and placed (and, at start-up, shown again) as
+// the status file says. The roots and computer math windows are built when
+// first shown; their state lives in the workspace's models meanwhile, and
+// the place a status file gives them is kept until they exist.
 #pragma once
 
 #include <QObject>
@@ -31,8 +33,9 @@ class ToolWindows : public QObject {
     ToolWindows(QWidget& main, Workspace& work, MessageWindows& windows,
                 std::function<int()> displayMode, TLinOps& linAlg);
 
-    TRootPanel& Roots() const { return *roots_; }
-    THexPan& Hexer() const { return *hexer_; }
+    // The windows, built (hidden) when not yet built.
+    TRootPanel& Roots();
+    THexPan& Hexer();
 
     // "&Polynomial roots" and "&Computer math".
     void ShowRoots();
@@ -56,6 +59,7 @@ class ToolWindows : public QObject {
   private:
     // A tool window and what the calculator window's life does to it.
     struct Tool {
+        // Nothing until built.
         TToolWindow* window = nullptr;
         // Shown when the calculator window first appears.
         bool atStart = false;
@@ -67,12 +71,18 @@ class ToolWindows : public QObject {
     };
     enum { kLinAlg, kRoots, kHexer, kToolCount };
 
+    // The window, built when not yet built.
+    TToolWindow& Window(int which);
     void Present(TToolWindow& window);
 
     QWidget& main_;
-    TRootPanel* roots_ = nullptr;
-    THexPan* hexer_ = nullptr;
+    Workspace& work_;
+    MessageWindows& windows_;
+    std::function<int()> displayMode_;
     std::array<Tool, kToolCount> tools_;
+    // Where a status file placed the windows not yet built.
+    WindowPositions placed_;
+    bool framed_ = true;
     bool mainShown_ = false;
 };
 

@@ -431,5 +431,54 @@ TEST_F(ToolWindowTest, AStatusFileKeepsBothToolsStatesAndPlacesExactly) {
     EXPECT_FALSE(panel->Work().positions.rootsShown);
 }
 
+// The tools are built when first shown: a status file loaded before that
+// must still reach them, and a status saved before that must keep what the
+// file gave them.
+TEST_F(ToolWindowTest, AStatusLoadedBeforeTheToolsAreFirstShownStillGivesThemTheirState) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = QFile::encodeName(folder.filePath("tools.qnc")).toStdString();
+    const std::string again = QFile::encodeName(folder.filePath("again.qnc")).toStdString();
+    ShowRoots();
+    Coefficient(0, QStringLiteral("-4"));
+    Coefficient(2, QStringLiteral("1"));
+    Roots().SolveButton()->click();
+    ShowHexer();
+    Hexer().Control("xMode")->click();
+    ChooseFrom(*Hexer().ModeMenu(), QStringLiteral("&Octal"));
+    Roots().move(123, 145);
+    Hexer().move(201, 222);
+    Roots().hide();
+    Settings([](WindowSettings& settings) { settings.full = false; });
+    ASSERT_TRUE(panel->SaveStatusFile(path));
+
+    TCalPanel started(*windows);
+    started.ApplySettings(panel->Settings());
+    ASSERT_TRUE(started.LoadStatusFile(path));
+    EXPECT_EQ(started.findChild<TRootPanel*>(), nullptr);
+    EXPECT_EQ(started.findChild<THexPan*>(), nullptr);
+    // Saved before either is built, the file keeps their places.
+    ASSERT_TRUE(started.SaveStatusFile(again));
+    EXPECT_EQ(started.findChild<TRootPanel*>(), nullptr);
+    EXPECT_EQ(IniFile(again).ReadInteger("Roots", "WinX", 0), 123);
+    EXPECT_EQ(IniFile(again).ReadInteger("Hexer", "WinY", 0), 222);
+
+    // The computer math window was showing: it comes back with the calculator.
+    started.show();
+    THexPan* hexer = started.findChild<THexPan*>();
+    ASSERT_NE(hexer, nullptr);
+    EXPECT_TRUE(hexer->isVisible());
+    EXPECT_EQ(hexer->pos(), QPoint(201, 222));
+    EXPECT_EQ(hexer->Control("xMode")->text(), QStringLiteral("Oct&al"));
+    EXPECT_FALSE(hexer->Framed());
+    EXPECT_EQ(started.findChild<TRootPanel*>(), nullptr);
+
+    started.Tools().ShowRoots();
+    TRootPanel& roots = started.Tools().Roots();
+    EXPECT_EQ(roots.pos(), QPoint(123, 145));
+    EXPECT_EQ(roots.RootsList()->count(), 2);
+    EXPECT_FALSE(roots.Framed());
+}
+
 }  // namespace
 }  // namespace qc::test
