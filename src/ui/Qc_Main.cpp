@@ -1129,7 +1129,7 @@ void TCalPanel::CaptureState() {
     panel.opsPage = xOpsBook->currentIndex();
     panel.button = model_.SelectedButton();
     work_.positions.main = {x(), y()};
-    dataEdit_->CaptureState();
+    if (dataEdit_ != nullptr) dataEdit_->CaptureState();
     tools_->Capture(work_.positions);
 }
 
@@ -1155,7 +1155,7 @@ void TCalPanel::ShowLoadedState(bool moveWindow) {
 bool TCalPanel::LoadStatusFile(const std::string& path) {
     MinimizedWhileLoading minimized(*this);
     work_.positions.main = {x(), y()};
-    dataEdit_->CaptureState();
+    if (dataEdit_ != nullptr) dataEdit_->CaptureState();
     tools_->Capture(work_.positions);
     std::optional<std::string> failure;
     try {
@@ -1168,7 +1168,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     }
     graphPage_->StateLoaded();
     linPage_->StateReplaced();
-    dataEdit_->StateLoaded();
+    if (dataEdit_ != nullptr) dataEdit_->StateLoaded();
     tools_->StatusLoaded(work_.positions);
     ShowLoadedState(FileExists(path));
     minimized.Restore();
@@ -1333,11 +1333,6 @@ void TCalPanel::BuildDialogs() {
     connect(mGraphOptions, &QAction::triggered, graphPage_, &TGraphPage::EditGraphOptions);
     // ---- end of graphs ----
 
-    // ---- The data editor ----
-    dataEdit_ = new TDataEdit(*this, windows_);
-    dataEdit_->SetFramed(settings_.full);
-    connect(dataEdit_, &TDataEdit::helpRequested, this, &TCalPanel::ShowHelp);
-    // ---- end of the data editor ----
     // ---- The extras tool windows ----
     tools_ = new ToolWindows(
         *this, work_, windows_, [this] { return work_.resultFormat.mode; },
@@ -1357,6 +1352,17 @@ void TCalPanel::BuildDialogs() {
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {
         return userBox_->Open(name, description);
     });
+}
+
+TDataEdit* TCalPanel::DataEdit() {
+    if (dataEdit_ == nullptr) {
+        // Its place and state wait in the workspace until then.
+        dataEdit_ = new TDataEdit(*this, windows_);
+        dataEdit_->SetFramed(settings_.full);
+        dataEdit_->StateLoaded();
+        connect(dataEdit_, &TDataEdit::helpRequested, this, &TCalPanel::ShowHelp);
+    }
+    return dataEdit_;
 }
 
 void TCalPanel::BuildConstantsMenu() {

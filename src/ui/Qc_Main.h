@@ -18,8 +18,8 @@
 #include "ui/Qc_Workspace.h"
 #include "ui/Qc_dated_qt.h"
 #include "ui/Qc_init.h"
-#include "ui/qc_filedialog_qt.h"
 #include "ui/Qc_status.h"
+#include "ui/qc_filedialog_qt.h"
 #include "ui/qc_help_qt.h"
 #include "ui/qc_webpage_qt.h"
 
@@ -58,8 +58,8 @@ struct WindowSettings {
     bool miniTop = true;       // Minimal layout stays on top
     bool autoPrepend = false;  // an operator continues from t
     bool sound = true;
-    bool thickMono = true;  // thick monospaced fonts
-    int hints = 2;          // 0 none, 1 the toolkit's tips, 2 balloons
+    bool thickMono = true;    // thick monospaced fonts
+    int hints = 2;            // 0 none, 1 the toolkit's tips, 2 balloons
     bool ownMainMenu = true;  // the menu bar in the window, in the proportional font
     // The proportional font of the windows and menus; empty keeps the
     // toolkit's own.
@@ -213,7 +213,8 @@ class TCalPanel : public QMainWindow, public VarsListener, public DataEditHost {
     // ---- Graphs: the "Graphs" page, the graph panel and the graph window ----
     TGraphPage* GraphPage() const { return graphPage_; }
     // ---- The data editor and the generators' seed ----
-    TDataEdit* DataEdit() const { return dataEdit_; }
+    // The data editor, built (hidden) on first use.
+    TDataEdit* DataEdit();
     // "&Reseed generators...": the seed asked with the current state.
     void ReseedCommand();
     // ---- The extras tool windows (polynomial roots, computer math) ----

@@ -184,7 +184,7 @@ void TStatPage::Clicked(int tag) {
             DataMode();
             break;
         case kTagDataEdit:
-            if (panel_.DataEdit() != nullptr) panel_.DataEdit()->ShowEditor();
+            panel_.DataEdit()->ShowEditor();
             break;
         case kTagEval:
             OpenComputeMenu();

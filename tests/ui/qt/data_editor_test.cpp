@@ -474,6 +474,34 @@ TEST_F(DataEditorWindow, StatusFileKeepsPositionFormatAndLimits) {
     EXPECT_EQ(Editor().pos(), place);
 }
 
+// The editor is built when first opened: a status file loaded before must
+// reach it, and one saved before must keep what the loaded one gave.
+TEST_F(DataEditorWindow, AStatusLoadedBeforeTheEditorIsFirstOpenedStillReachesIt) {
+    Open();
+    Editor().move(140, 120);
+    Settle();
+    const QPoint place = Editor().pos();
+    ChooseFrom("xFormat", "Exponential");
+    const std::string path = QFile::encodeName(folder.filePath("s.qnc")).toStdString();
+    const std::string again = QFile::encodeName(folder.filePath("again.qnc")).toStdString();
+    ASSERT_TRUE(panel->SaveStatusFile(path));
+
+    TCalPanel started(*windows);
+    started.ApplySettings(panel->Settings());
+    ASSERT_TRUE(started.LoadStatusFile(path));
+    ASSERT_TRUE(started.SaveStatusFile(again));
+    EXPECT_EQ(started.findChild<TDataEdit*>(), nullptr);
+    EXPECT_NE(Read("again.qnc").find("Format=2"), std::string::npos);
+
+    started.show();
+    TDataEdit& editor = *started.DataEdit();
+    editor.ShowEditor();
+    Settle();
+    EXPECT_EQ(editor.pos(), place);
+    EXPECT_EQ(editor.Model().Format(), kDataExponential);
+    editor.hide();
+}
+
 TEST_F(DataEditorWindow, BorderlessFrameHasTheDragBar) {
     Open();
     EXPECT_FALSE(Editor().DragBar()->isVisible());
