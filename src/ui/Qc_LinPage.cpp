@@ -31,9 +31,7 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
               [&work = panel.Work()](std::string& text, int& cursor) {
                   return work.EvaluateEntry(text, cursor);
               }),
-      ops_(panel),
-      opsWindow_(std::make_unique<TLinOps>(model_, windows, &panel)),
-      editorWindow_(std::make_unique<TLinInp>(editor_, windows, &panel)) {
+      ops_(panel) {
     auto* grid = new QGridLayout(&page);
     grid->setContentsMargins(kSpacing + 1, kSpacing + 1, kSpacing + 1, kSpacing + 1);
     grid->setSpacing(kSpacing);
@@ -48,20 +46,35 @@ TLinPage::TLinPage(TCalPanel& panel, MessageWindows& windows, QWidget& page)
     for (int column = 0; column < 2; ++column)
         grid->setColumnStretch(column, 1);
 
+    StateReplaced();
+}
+
+TLinPage::~TLinPage() = default;
+
+TLinOps& TLinPage::OperationsWindow() {
+    if (opsWindow_) return *opsWindow_;
+    opsWindow_ = std::make_unique<TLinOps>(model_, windows_, &panel_);
     TLinOps& ops = *opsWindow_;
-    connect(&ops, &TLinOps::helpRequested, &panel, &TCalPanel::ShowHelp);
+    connect(&ops, &TLinOps::helpRequested, &panel_, &TCalPanel::ShowHelp);
     connect(&ops, &TLinOps::editRequested, this, &TLinPage::OpenEditor);
     connect(&ops, &TLinOps::objectsChanged, this, &TLinPage::Refresh);
     connect(&ops, &TLinOps::moved, this, [this](QPoint place) {
         panel_.Work().positions.linAlg = {place.x(), place.y()};
     });
-    connect(editorWindow_.get(), &TLinInp::helpRequested, &panel, &TCalPanel::ShowHelp);
-    connect(editorWindow_.get(), &TLinInp::formatChanged, this,
-            [this](int format) { panel_.Work().linAlgFormat = format; });
-    StateReplaced();
+    ops.SetFramed(panel_.Settings().full);
+    PlaceOperationsWindow();
+    ops.Refresh();
+    return ops;
 }
 
-TLinPage::~TLinPage() = default;
+TLinInp& TLinPage::EditorWindow() {
+    if (editorWindow_) return *editorWindow_;
+    editorWindow_ = std::make_unique<TLinInp>(editor_, windows_, &panel_);
+    connect(editorWindow_.get(), &TLinInp::helpRequested, &panel_, &TCalPanel::ShowHelp);
+    connect(editorWindow_.get(), &TLinInp::formatChanged, this,
+            [this](int format) { panel_.Work().linAlgFormat = format; });
+    return *editorWindow_;
+}
 
 QPushButton* TLinPage::AddButton(int tag, const QString& caption, const QString& hint) {
     return ops_.Add(tag, caption, hint, *this, [this, tag] { Clicked(tag); });
@@ -69,7 +82,7 @@ QPushButton* TLinPage::AddButton(int tag, const QString& caption, const QString&
 
 void TLinPage::Refresh() {
     Button(kTagLinSize)->setText(EngineToDisplay(LinSizeCaption(model_.Size())));
-    opsWindow_->Refresh();
+    if (opsWindow_) opsWindow_->Refresh();
 }
 
 void TLinPage::StateReplaced() {
@@ -81,6 +94,7 @@ void TLinPage::StateReplaced() {
 }
 
 void TLinPage::PlaceOperationsWindow() {
+    if (!opsWindow_) return;
     const WindowPosition place = panel_.Work().positions.linAlg;
     if (place == WindowPosition{}) {
         // Never placed: beside the calculator, where it hides nothing.
@@ -93,7 +107,7 @@ void TLinPage::PlaceOperationsWindow() {
 }
 
 void TLinPage::OpenOperations() {
-    TLinOps& ops = *opsWindow_;
+    TLinOps& ops = OperationsWindow();
     if (!ops.isVisible()) PlaceOperationsWindow();
     ops.show();
     ops.raise();
@@ -104,7 +118,7 @@ void TLinPage::OpenOperations() {
 void TLinPage::OpenEditor(int object) {
     editor_.SetFormat(panel_.Work().linAlgFormat);
     windows_.Sounds().Play(Sound::Show);
-    editorWindow_->Edit(object);
+    EditorWindow().Edit(object);
 }
 
 void TLinPage::Clicked(int tag) {

@@ -51,8 +51,11 @@ class TLinPage : public QObject {
     void OpenOperations();
     // The editor of object 1..6.
     void OpenEditor(int object);
-    TLinOps& OperationsWindow() { return *opsWindow_; }
-    TLinInp& EditorWindow() { return *editorWindow_; }
+    // The windows, built (hidden) on first use.
+    TLinOps& OperationsWindow();
+    TLinInp& EditorWindow();
+    // The operations window, or nothing while it has not been needed.
+    TLinOps* BuiltOperationsWindow() const { return opsWindow_.get(); }
 
     // The controls, for the window and for tests.
     QPushButton* Button(int tag) const { return ops_.Button(tag); }
@@ -74,7 +77,7 @@ class TLinPage : public QObject {
     LinOpModel model_;
     LInpuModel editor_;
     OperationButtons ops_;
-    // After the models, which they show.
+    // After the models, which they show; built when first needed.
     std::unique_ptr<TLinOps> opsWindow_;
     std::unique_ptr<TLinInp> editorWindow_;
 };

@@ -30,6 +30,7 @@
 #include "numeric/D_String.h"
 #include "refdata/Qc_uconv_qt.h"
 #include "refdata/ReferenceFiles.h"
+#include "tools/Qc_LinOp.h"
 #include "ui/D_Alert.h"
 #include "ui/D_BusBee.h"
 #include "ui/QC_ExSel_qt.h"
@@ -1336,7 +1337,9 @@ void TCalPanel::BuildDialogs() {
     // ---- The extras tool windows ----
     tools_ = new ToolWindows(
         *this, work_, windows_, [this] { return work_.resultFormat.mode; },
-        linPage_->OperationsWindow());
+        ToolWindows::LazyWindow{
+            [this]() -> TToolWindow& { return linPage_->OperationsWindow(); },
+            [this]() -> TToolWindow* { return linPage_->BuiltOperationsWindow(); }});
     connect(mRoots, &QAction::triggered, tools_, &ToolWindows::ShowRoots);
     connect(mHexer, &QAction::triggered, tools_, &ToolWindows::ShowHexer);
     connect(tools_, &ToolWindows::helpRequested, this, &TCalPanel::ShowHelp);

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "tools/Qc_Hexer_qt.h"
-#include "tools/Qc_LinOp.h"
 #include "tools/Qc_Root_qt.h"
 #include "ui/Qc_Workspace.h"
 #include "ui/qc_msgwins_qt.h"
@@ -12,46 +11,52 @@
 namespace qc {
 
 ToolWindows::ToolWindows(QWidget& main, Workspace& work, MessageWindows& windows,
-                         std::function<int()> displayMode, TLinOps& linAlg)
+                         std::function<int()> displayMode, LazyWindow linAlg)
     : QObject(&main),
       main_(main),
       work_(work),
       windows_(windows),
       displayMode_(std::move(displayMode)),
       placed_(work.positions) {
-    tools_[kLinAlg].window = &linAlg;
+    tools_[kLinAlg].window = std::move(linAlg);
+    tools_[kRoots].window = {[this]() -> TToolWindow& { return Roots(); },
+                             [this]() -> TToolWindow* { return roots_; }};
+    tools_[kHexer].window = {[this]() -> TToolWindow& { return Hexer(); },
+                             [this]() -> TToolWindow* { return hexer_; }};
     main.installEventFilter(this);
 }
 
-TToolWindow& ToolWindows::Window(int which) {
-    Tool& tool = tools_[which];
-    if (tool.window != nullptr) return *tool.window;
+TToolWindow& ToolWindows::Build(int which) {
+    TToolWindow* window = nullptr;
     WindowPosition place;
     if (which == kRoots) {
-        tool.window =
+        window = roots_ =
             new TRootPanel(work_.roots, displayMode_, windows_.Sounds(), windows_.Errors(), &main_);
         place = placed_.roots;
     } else {
-        tool.window = new THexPan(work_.hexer, windows_.Sounds(), windows_.Errors(), &main_);
+        window = hexer_ = new THexPan(work_.hexer, windows_.Sounds(), windows_.Errors(), &main_);
         place = placed_.hexer;
     }
     // The linear algebra window's help goes through its page.
-    connect(tool.window, &TToolWindow::helpRequested, this, &ToolWindows::helpRequested);
-    tool.window->SetFramed(framed_);
-    tool.window->move(place.x, place.y);
-    return *tool.window;
+    connect(window, &TToolWindow::helpRequested, this, &ToolWindows::helpRequested);
+    window->SetFramed(framed_);
+    window->move(place.x, place.y);
+    return *window;
 }
 
 TRootPanel& ToolWindows::Roots() {
-    return static_cast<TRootPanel&>(Window(kRoots));
+    if (roots_ == nullptr) Build(kRoots);
+    return *roots_;
 }
 
 THexPan& ToolWindows::Hexer() {
-    return static_cast<THexPan&>(Window(kHexer));
+    if (hexer_ == nullptr) Build(kHexer);
+    return *hexer_;
 }
 
 bool ToolWindows::Tool::Showing() const {
-    return (window != nullptr && window->isVisible()) || whileMinimized;
+    const TToolWindow* shown = window.built();
+    return (shown != nullptr && shown->isVisible()) || whileMinimized;
 }
 
 void ToolWindows::Present(TToolWindow& window) {
@@ -72,18 +77,17 @@ void ToolWindows::ShowHexer() {
 void ToolWindows::SetFramed(bool framed) {
     framed_ = framed;
     for (const Tool& tool : tools_) {
-        if (tool.window != nullptr) tool.window->SetFramed(framed);
+        if (TToolWindow* window = tool.window.built()) window->SetFramed(framed);
     }
 }
 
 void ToolWindows::Capture(WindowPositions& positions) const {
     // The linear algebra window's place is kept by its page as it moves.
-    const auto placeOf = [this](int which, WindowPosition placed) {
-        const TToolWindow* window = tools_[which].window;
+    const auto placeOf = [](const QWidget* window, WindowPosition placed) {
         return window != nullptr ? WindowPosition{window->x(), window->y()} : placed;
     };
-    positions.roots = placeOf(kRoots, placed_.roots);
-    positions.hexer = placeOf(kHexer, placed_.hexer);
+    positions.roots = placeOf(roots_, placed_.roots);
+    positions.hexer = placeOf(hexer_, placed_.hexer);
     positions.linAlgShown = tools_[kLinAlg].Showing();
     positions.rootsShown = tools_[kRoots].Showing();
     positions.hexerShown = tools_[kHexer].Showing();
@@ -91,13 +95,13 @@ void ToolWindows::Capture(WindowPositions& positions) const {
 
 void ToolWindows::StatusLoaded(const WindowPositions& positions) {
     placed_ = positions;
-    if (TToolWindow* roots = tools_[kRoots].window) {
-        roots->move(positions.roots.x, positions.roots.y);
-        static_cast<TRootPanel*>(roots)->Refresh();
+    if (roots_ != nullptr) {
+        roots_->move(positions.roots.x, positions.roots.y);
+        roots_->Refresh();
     }
-    if (TToolWindow* hexer = tools_[kHexer].window) {
-        hexer->move(positions.hexer.x, positions.hexer.y);
-        static_cast<THexPan*>(hexer)->Refresh();
+    if (hexer_ != nullptr) {
+        hexer_->move(positions.hexer.x, positions.hexer.y);
+        hexer_->Refresh();
     }
     if (!mainShown_) {
         tools_[kLinAlg].atStart = positions.linAlgShown;
@@ -110,20 +114,21 @@ bool ToolWindows::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &main_) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Show && !mainShown_) {
         mainShown_ = true;
-        for (int which = 0; which < kToolCount; ++which) {
-            if (tools_[which].atStart) Window(which).ShowAgain();
+        for (const Tool& tool : tools_) {
+            if (tool.atStart) tool.window.build().ShowAgain();
         }
     } else if (event->type() == QEvent::WindowStateChange) {
         const bool minimized = main_.isMinimized();
         for (Tool& tool : tools_) {
             if (minimized) {
                 // The tools go with the calculator and come back with it.
-                if (tool.window != nullptr && tool.window->isVisible()) {
+                TToolWindow* window = tool.window.built();
+                if (window != nullptr && window->isVisible()) {
                     tool.whileMinimized = true;
-                    tool.window->hide();
+                    window->hide();
                 }
             } else {
-                if (tool.whileMinimized) tool.window->ShowAgain();
+                if (tool.whileMinimized) tool.window.build().ShowAgain();
                 tool.whileMinimized = false;
             }
         }

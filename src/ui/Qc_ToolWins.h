@@ -3,7 +3,8 @@
 // again when it is restored, and placed (and, at start-up, shown again) as
 // the status file says. The roots and computer math windows are built when
 // first shown; their state lives in the workspace's models meanwhile, and
-// the place a status file gives them is kept until they exist.
+// the place a status file gives them is kept until they exist. The linear
+// algebra window belongs to its page, which builds it when first needed.
 #pragma once
 
 #include <QObject>
@@ -17,7 +18,6 @@ class QWidget;
 namespace qc {
 
 class MessageWindows;
-class TLinOps;
 class TRootPanel;
 class THexPan;
 class TToolWindow;
@@ -26,12 +26,19 @@ class Workspace;
 class ToolWindows : public QObject {
     Q_OBJECT
   public:
+    // A window built when first needed. The linear algebra window's page
+    // builds (and places and opens) it; here it only follows the calculator
+    // window like the others.
+    struct LazyWindow {
+        std::function<TToolWindow&()> build;
+        // Nothing while not built.
+        std::function<TToolWindow*()> built;
+    };
+
     // The roots and computer math windows belong to main; displayMode gives
-    // the calculator's display mode, which the roots grid follows. The
-    // linear algebra window belongs to its page, which places it and opens
-    // it; here it only follows the calculator window like the others.
+    // the calculator's display mode, which the roots grid follows.
     ToolWindows(QWidget& main, Workspace& work, MessageWindows& windows,
-                std::function<int()> displayMode, TLinOps& linAlg);
+                std::function<int()> displayMode, LazyWindow linAlg);
 
     // The windows, built (hidden) when not yet built.
     TRootPanel& Roots();
@@ -59,8 +66,7 @@ class ToolWindows : public QObject {
   private:
     // A tool window and what the calculator window's life does to it.
     struct Tool {
-        // Nothing until built.
-        TToolWindow* window = nullptr;
+        LazyWindow window;
         // Shown when the calculator window first appears.
         bool atStart = false;
         // Hidden while the calculator window is minimized.
@@ -71,14 +77,16 @@ class ToolWindows : public QObject {
     };
     enum { kLinAlg, kRoots, kHexer, kToolCount };
 
-    // The window, built when not yet built.
-    TToolWindow& Window(int which);
     void Present(TToolWindow& window);
+    // Builds the roots or computer math window.
+    TToolWindow& Build(int which);
 
     QWidget& main_;
     Workspace& work_;
     MessageWindows& windows_;
     std::function<int()> displayMode_;
+    TRootPanel* roots_ = nullptr;
+    THexPan* hexer_ = nullptr;
     std::array<Tool, kToolCount> tools_;
     // Where a status file placed the windows not yet built.
     WindowPositions placed_;

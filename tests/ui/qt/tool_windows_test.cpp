@@ -472,6 +472,7 @@ TEST_F(ToolWindowTest, AStatusLoadedBeforeTheToolsAreFirstShownStillGivesThemThe
     EXPECT_EQ(hexer->Control("xMode")->text(), QStringLiteral("Oct&al"));
     EXPECT_FALSE(hexer->Framed());
     EXPECT_EQ(started.findChild<TRootPanel*>(), nullptr);
+    EXPECT_EQ(started.findChild<TLinOps*>(), nullptr);
 
     started.Tools().ShowRoots();
     TRootPanel& roots = started.Tools().Roots();
