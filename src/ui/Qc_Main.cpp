@@ -1303,16 +1303,11 @@ void TCalPanel::OpenWebPage() {
 
 void TCalPanel::BuildDialogs() {
     hintSwitch_ = new THintSwitch(this);
-    convPanel_ = new TConvPanel(ReferenceFilePath(kUnitsFileName), windows_.Errors(), this);
-    setPanel_ = new TSetPanel(windows_.Sounds(), this);
-    userBox_ = new TUserBox(windows_.Sounds(), windows_.Errors(), this);
-    connect(setPanel_, &TSetPanel::settingsChanged, this, &TCalPanel::ApplyProgramSettings);
+    // The preferences, user-function and unit dialogs are built when first
+    // opened.
     connect(mSettings, &QAction::triggered, this, &TCalPanel::OpenPreferences);
     connect(xConvert, &QPushButton::clicked, this, &TCalPanel::ConvertResult);
-    // F1 in the dialogs and the about box.
-    connect(setPanel_, &TSetPanel::helpRequested, this, &TCalPanel::ShowHelp);
-    connect(userBox_, &TUserBox::helpRequested, this, &TCalPanel::ShowHelp);
-    connect(convPanel_, &TConvPanel::helpRequested, this, &TCalPanel::ShowHelp);
+    // F1 in the about box.
     connect(&windows_.About(), &TAboutBox::helpRequested, this, &TCalPanel::ShowHelp);
 
     pConstMenu = new QMenu(this);
@@ -1353,8 +1348,33 @@ void TCalPanel::BuildDialogs() {
 
     // The User page's Define and Name ask through the user-function dialog.
     pads_->SetUserFunctionDialog([this](int, std::string& name, std::string& description) {
-        return userBox_->Open(name, description);
+        return UserBox().Open(name, description);
     });
+}
+
+TConvPanel& TCalPanel::ConvPanel() {
+    if (convPanel_ == nullptr) {
+        convPanel_ = new TConvPanel(ReferenceFilePath(kUnitsFileName), windows_.Errors(), this);
+        connect(convPanel_, &TConvPanel::helpRequested, this, &TCalPanel::ShowHelp);
+    }
+    return *convPanel_;
+}
+
+TSetPanel& TCalPanel::SetPanel() {
+    if (setPanel_ == nullptr) {
+        setPanel_ = new TSetPanel(windows_.Sounds(), this);
+        connect(setPanel_, &TSetPanel::settingsChanged, this, &TCalPanel::ApplyProgramSettings);
+        connect(setPanel_, &TSetPanel::helpRequested, this, &TCalPanel::ShowHelp);
+    }
+    return *setPanel_;
+}
+
+TUserBox& TCalPanel::UserBox() {
+    if (userBox_ == nullptr) {
+        userBox_ = new TUserBox(windows_.Sounds(), windows_.Errors(), this);
+        connect(userBox_, &TUserBox::helpRequested, this, &TCalPanel::ShowHelp);
+    }
+    return *userBox_;
 }
 
 TDataEdit* TCalPanel::DataEdit() {
@@ -1392,7 +1412,7 @@ void TCalPanel::ConvertResult() {
     if (!model_.ResultShowing() || !work_.vars.IsDefined(tk::kT)) return;
     Real value = work_.vars.Get(tk::kT);
     windows_.Sounds().Play(Sound::Input);
-    if (convPanel_->Convert(value)) ShowResult(work_.calc.ResultVariable(), value, true);
+    if (ConvPanel().Convert(value)) ShowResult(work_.calc.ResultVariable(), value, true);
     xLine->setFocus();
 }
 
@@ -1414,7 +1434,7 @@ void TCalPanel::OpenPreferences() {
         settings.boldProp = settings_.boldProp;
     }
     Layout layout = CurrentLayout();
-    setPanel_->Open(settings, layout);
+    SetPanel().Open(settings, layout);
     xLine->setFocus();
 }
 

@@ -201,9 +201,10 @@ class TCalPanel : public QMainWindow, public VarsListener, public DataEditHost {
     // The "Physical" popup menu, filled at the first showing.
     QMenu* ConstantsMenu() const { return pConstMenu; }
     QPushButton* ConvertButton() const { return xConvert; }
-    TConvPanel& ConvPanel() { return *convPanel_; }
-    TSetPanel& SetPanel() { return *setPanel_; }
-    TUserBox& UserBox() { return *userBox_; }
+    // Dialogs built when first needed.
+    TConvPanel& ConvPanel();
+    TSetPanel& SetPanel();
+    TUserBox& UserBox();
     // ---- Limits box, expression-set dialog and the "&1 Numerical" page ----
     TLimitsBox& LimitsBox() override { return *limitsBox_; }
     QWidget& HostWindow() override { return *this; }
