@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ constexpr std::string_view kActivate = "activate\n";
 // How long either side waits for the other: a peer that connects and says
 // nothing never holds the window up for longer.
 constexpr int kWaitMilliseconds = 500;
+// Starts racing the running instance's end; any more means something else
+// keeps replacing the file.
+constexpr int kLockAttempts = 8;
 
 std::optional<sockaddr_un> SocketAddress(const std::string& path) {
     sockaddr_un address{};
@@ -57,17 +61,9 @@ std::string Message(int connection) {
 }  // namespace
 
 InstanceLock::InstanceLock(const std::string& folder, const std::string& key)
-    : socketPath_(folder + "/" + key + ".socket") {
-    const std::string lockPath = folder + "/" + key + ".lock";
-    lockFile_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFile_ < 0) return;
-    if (::flock(lockFile_, LOCK_EX | LOCK_NB) != 0) {
-        role_ = errno == EWOULDBLOCK ? Role::kSecond : Role::kUnchecked;
-        ::close(lockFile_);
-        lockFile_ = -1;
-        return;
-    }
-    role_ = Role::kFirst;
+    : lockPath_(folder + "/" + key + ".lock"), socketPath_(folder + "/" + key + ".socket") {
+    role_ = TakeLock();
+    if (role_ != Role::kFirst) return;
     // Holding the lock, any socket there is a dead instance's.
     ::unlink(socketPath_.c_str());
     const std::optional<sockaddr_un> address = SocketAddress(socketPath_);
@@ -82,12 +78,41 @@ InstanceLock::InstanceLock(const std::string& folder, const std::string& key)
     }
 }
 
+InstanceLock::Role InstanceLock::TakeLock() {
+    // The running instance removes the lock file as it ends. A start that
+    // opened the file just before may then lock the removed file: the lock
+    // only counts while the name still leads to the locked file.
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        const int file = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0) return Role::kUnchecked;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(file);
+            return held ? Role::kSecond : Role::kUnchecked;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(file, &locked) == 0 && ::stat(lockPath_.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            lockFile_ = file;
+            return Role::kFirst;
+        }
+        ::close(file);
+    }
+    return Role::kUnchecked;
+}
+
 InstanceLock::~InstanceLock() {
     if (listener_ >= 0) {
         ::close(listener_);
         ::unlink(socketPath_.c_str());
     }
-    if (lockFile_ >= 0) ::close(lockFile_);
+    if (lockFile_ >= 0) {
+        // Removed while still locked, so no start can take the old file for
+        // a free one.
+        ::unlink(lockPath_.c_str());
+        ::close(lockFile_);
+    }
 }
 
 bool InstanceLock::TakeActivationRequests() const {

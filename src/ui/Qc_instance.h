@@ -36,6 +36,9 @@ class InstanceLock {
     bool AskRunningInstance() const;
 
   private:
+    Role TakeLock();
+
+    std::string lockPath_;
     std::string socketPath_;
     int lockFile_ = -1;
     int listener_ = -1;

@@ -13,6 +13,10 @@ cmake --install "$build" --prefix "$prefix/usr" >/dev/null
 export HOME="$prefix/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 mkdir -p "$HOME"
+# A runtime folder of its own: a calculator running elsewhere (another test
+# run, the user's own) would make this start a second instance that ends.
+export XDG_RUNTIME_DIR="$prefix/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 fail() {
     echo "FAIL: $*" >&2

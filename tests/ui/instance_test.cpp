@@ -46,6 +46,8 @@ TEST_F(Instances, ASecondStartAsksTheRunningOneAndTheNextStartAfterItRuns) {
         // Another key is another program.
         EXPECT_EQ(InstanceLock(Folder(), "Other").GetRole(), Role::kFirst);
     }
+    // Ended, an instance leaves nothing behind.
+    EXPECT_TRUE(fs::is_empty(folder_));
     const InstanceLock next(Folder(), "Quanticore");
     EXPECT_EQ(next.GetRole(), Role::kFirst);
 }

@@ -7,9 +7,9 @@
 #include "numeric/D_Error.h"
 #include "ui/D_BusBee.h"
 #include "ui/Qc_inbox.h"
-#include "ui/qc_artwork_qt.h"
 #include "ui/d_hidwin.h"
 #include "ui/d_msgtext.h"
+#include "ui/qc_artwork_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "window_fixture.h"
@@ -214,13 +214,14 @@ TEST(SingleInstance, TheLockAndTheSocketLieInThePrivateFolderOnly) {
 
 TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
     EnsureQtApplication();
-    const QString key = QStringLiteral("QuanticoreTest%1").arg(QCoreApplication::applicationPid());
-    THidWin first(key);
+    QTemporaryDir folder;
+    const std::string place = QFile::encodeName(folder.path()).toStdString();
+    THidWin first(QStringLiteral("Quanticore"), place);
     ASSERT_TRUE(first.IsFirstInstance());
     int requests = 0;
     QObject::connect(&first, &THidWin::activationRequested, [&requests] { ++requests; });
     {
-        THidWin second(key);
+        THidWin second(QStringLiteral("Quanticore"), place);
         EXPECT_FALSE(second.IsFirstInstance());
     }
     QTRY_COMPARE(requests, 1);
