@@ -122,7 +122,8 @@ void RunInteractive(qc::CliSession& session,
         const qc::ReadLine read = reader->Read();
         if (read.kind == qc::ReadLine::Kind::kEnd) break;
         if (read.kind == qc::ReadLine::Kind::kAbandoned) {
-            std::cout << "\n";
+            // The next prompt goes below the dropped line (the end has its own).
+            if (qc::cli::TerminationSignal() == 0) std::cout << "\n";
             continue;
         }
         if (!qc::TrimControl(read.text).empty() && (typed.empty() || typed.back() != read.text)) {
@@ -146,26 +147,34 @@ int main(int argc, char** argv) {
     std::vector<std::string> lines;
     bool fromArguments = false;
     std::string statusFile;
+    bool defaultStatus = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-e" && i + 1 < argc) {
             lines.emplace_back(argv[++i]);
             fromArguments = true;
-        } else if (argument == "--status" && i + 1 < argc && argv[i + 1][0] != '\0' &&
-                   statusFile.empty()) {
+        } else if (argument == "--status" && i + 1 < argc && argv[i + 1][0] != '\0') {
             statusFile = argv[++i];
-        } else if (argument == "--default-status" && statusFile.empty()) {
-            statusFile = DefaultStatusFile();
-            if (statusFile.empty()) {
-                std::cerr << "quanticore-cli: the default status file cannot be found\n";
-                return kUsageError;
-            }
+        } else if (argument == "--default-status") {
+            defaultStatus = true;
         } else if (argument == "-h" || argument == "--help") {
             PrintUsage(std::cout);
             return kAllSucceeded;
         } else {
             std::cerr << "quanticore-cli: unexpected argument \"" << argument << "\"\n";
             PrintUsage(std::cerr);
+            return kUsageError;
+        }
+    }
+
+    if (defaultStatus) {
+        if (!statusFile.empty()) {
+            std::cerr << "quanticore-cli: --status and --default-status exclude each other\n";
+            return kUsageError;
+        }
+        statusFile = DefaultStatusFile();
+        if (statusFile.empty()) {
+            std::cerr << "quanticore-cli: the default status file cannot be located\n";
             return kUsageError;
         }
     }

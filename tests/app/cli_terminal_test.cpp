@@ -33,7 +33,8 @@ constexpr const char* kPrompt = "> ";
 // quanticore-cli on the far side of a pseudo-terminal of 80 × 24.
 class TerminalCli {
   public:
-    explicit TerminalCli(const std::map<std::string, std::string>& settings) {
+    explicit TerminalCli(const std::map<std::string, std::string>& settings,
+                         std::string program = QC_CLI_PATH, std::vector<std::string> options = {}) {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -45,14 +46,18 @@ class TerminalCli {
         for (std::string& text : environment)
             pointers.push_back(text.data());
         pointers.push_back(nullptr);
-        char* const arguments[] = {const_cast<char*>(QC_CLI_PATH), nullptr};
+        options.insert(options.begin(), program);
+        std::vector<char*> arguments;
+        for (std::string& text : options)
+            arguments.push_back(text.data());
+        arguments.push_back(nullptr);
 
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 80;
         pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
         if (pid_ == 0) {
-            execve(QC_CLI_PATH, arguments, pointers.data());
+            execve(program.c_str(), arguments.data(), pointers.data());
             _exit(127);
         }
     }
@@ -189,6 +194,27 @@ TEST_F(CliTerminal, EditsRecallsCompletesAndColoursErrors) {
     cli.Type(kCtrlD);
     EXPECT_EQ(cli.Wait(), 1);
     EXPECT_EQ(cli.Shown().find(kErrorColour), std::string::npos);
+}
+
+TEST_F(CliTerminal, DefaultStatusFileOnlyWhenAskedFor) {
+    // A copy of the program in a folder it may write: its data folder is
+    // beside it, as for the desktop calculator there.
+    const std::string program = home_.Path("quanticore-cli").string();
+    std::filesystem::copy_file(QC_CLI_PATH, program);
+    const std::string status = home_.Path("data/quorix.qnc").string();
+    for (const bool asked : {false, true}) {
+        TerminalCli cli(
+            Settings(""), program,
+            asked ? std::vector<std::string>{"--default-status"} : std::vector<std::string>{});
+        if (asked) EXPECT_TRUE(cli.Expect(status)) << cli.Shown();  // named at the start
+        ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
+        cli.Type("A:5\r");
+        ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
+        cli.Type(kCtrlD);
+        EXPECT_EQ(cli.Wait(), 0);
+        EXPECT_EQ(std::filesystem::exists(status), asked);
+    }
+    EXPECT_NE(Contents(status).find("A=00000000000000A00140"), std::string::npos);
 }
 
 TEST(CliColour, OnlyOnATerminalThatShowsColourAndWhenNotRefused) {
