@@ -34,7 +34,10 @@ class EditLineReader final : public LineReader {
         el_set(editor, EL_PROMPT, &EditLineReader::Prompt);
         el_set(editor, EL_HIST, history, history_.get());
         el_set(editor, EL_GETCFN, &EditLineReader::ReadCharacter);
-        el_set(editor, EL_ADDFN, "qc-complete", "Complete a name", &EditLineReader::CompleteWord);
+        // Wide strings: the library keeps them as they are, while it copies
+        // narrow ones and never frees the copies.
+        el_wset(editor, EL_ADDFN, L"qc-complete", L"Complete a name",
+                &EditLineReader::CompleteWord);
         el_set(editor, EL_BIND, "^I", "qc-complete", nullptr);
         // The user's ~/.editrc comes last, so that its bindings win.
         el_source(editor, nullptr);
