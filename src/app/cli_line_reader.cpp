@@ -13,7 +13,6 @@
 namespace qc {
 namespace {
 
-constexpr int kHistorySize = 1000;
 constexpr std::size_t kListWidth = 78;  // candidates listed in lines of at most this width
 
 class EditLineReader final : public LineReader {
@@ -22,8 +21,9 @@ class EditLineReader final : public LineReader {
         : setup_(std::move(setup)),
           history_(history_init(), history_end),
           editor_(el_init("quanticore-cli", stdin, stdout, stderr), el_end) {
+        if (!Started()) return;
         HistEvent event;
-        history(history_.get(), &event, H_SETSIZE, kHistorySize);
+        history(history_.get(), &event, H_SETSIZE, setup_.historyLimit);
         history(history_.get(), &event, H_SETUNIQUE, 1);
         for (const std::string& line : setup_.history)
             history(history_.get(), &event, H_ENTER, line.c_str());
@@ -42,6 +42,8 @@ class EditLineReader final : public LineReader {
         // The user's ~/.editrc comes last, so that its bindings win.
         el_source(editor, nullptr);
     }
+
+    bool Started() const { return history_ != nullptr && editor_ != nullptr; }
 
     ReadLine Read() override {
         // The window may have changed its size since the last line.
@@ -138,7 +140,9 @@ class EditLineReader final : public LineReader {
 }  // namespace
 
 std::unique_ptr<LineReader> MakeTerminalLineReader(LineReaderSetup setup) {
-    return std::make_unique<EditLineReader>(std::move(setup));
+    auto reader = std::make_unique<EditLineReader>(std::move(setup));
+    if (!reader->Started()) return nullptr;
+    return reader;
 }
 
 }  // namespace qc

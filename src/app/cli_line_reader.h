@@ -34,14 +34,16 @@ class LineReader {
 struct LineReaderSetup {
     std::string prompt;
     std::vector<std::string> history;  // recalled first, the oldest first
+    int historyLimit = 1000;           // lines kept for recalling
     // What Tab completes, given the line's text before the cursor.
     std::function<Completion(std::string_view beforeCursor)> complete;
     // Asked when a signal breaks the read: true abandons the line.
     std::function<bool()> abandon;
 };
 
-// A reader on the terminal of standard input and output. The process's
-// LC_CTYPE must be set to the terminal's character set before.
+// A reader on the terminal of standard input and output; nothing when the
+// line editor cannot start. The process's LC_CTYPE must be set to the
+// terminal's character set before.
 std::unique_ptr<LineReader> MakeTerminalLineReader(LineReaderSetup setup);
 
 }  // namespace qc

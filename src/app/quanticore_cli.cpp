@@ -90,8 +90,8 @@ void UseUtf8Characters() {
 
 // The session on a terminal. The lines typed are added to the history file
 // at the end; a history that cannot be read or written costs the history,
-// never the session.
-void RunInteractive(qc::CliSession& session,
+// never the session. False when the line editor cannot start.
+bool RunInteractive(qc::CliSession& session,
                     const std::function<void(const std::string&)>& handle) {
     UseUtf8Characters();
     session.SetColouredErrors(
@@ -114,7 +114,9 @@ void RunInteractive(qc::CliSession& session,
                             qc::EngineNames(session.Work().calc));
     };
     setup.abandon = qc::cli::InterruptRequested;
+    setup.historyLimit = static_cast<int>(qc::kHistoryLimit);
     const auto reader = qc::MakeTerminalLineReader(std::move(setup));
+    if (!reader) return false;
 
     std::vector<std::string> typed;
     while (qc::cli::TerminationSignal() == 0) {
@@ -133,12 +135,13 @@ void RunInteractive(qc::CliSession& session,
         handle(read.text);
     }
     std::cout << "\n" << std::flush;
-    if (historyFile.empty() || typed.empty()) return;
+    if (historyFile.empty() || typed.empty()) return true;
     try {
         qc::AppendHistory(historyFile, typed);
     } catch (const qc::Error& e) {
         std::cerr << "quanticore-cli: " << e.what() << "; the history of this session is lost\n";
     }
+    return true;
 }
 
 }  // namespace
@@ -226,13 +229,13 @@ int main(int argc, char** argv) {
     }
 
     const bool interactive = isatty(STDIN_FILENO) != 0;
-    if (interactive && isatty(STDOUT_FILENO) != 0) {
-        std::cout << "Quanticore terminal calculator. Type :help for help, Ctrl+D to end.\n";
-        if (saveAtEnd) std::cout << "Status file (saved at the end): " << statusFile << "\n";
-        RunInteractive(session, handle);
-        return finish();
-    }
     if (interactive) std::cout << "Quanticore terminal calculator. Type :help for help.\n";
+    if (interactive && saveAtEnd)
+        std::cout << "Status file (saved at the end): " << statusFile << "\n";
+    if (interactive && isatty(STDOUT_FILENO) != 0) {
+        if (RunInteractive(session, handle)) return finish();
+        std::cerr << "quanticore-cli: line editing is not available\n";
+    }
     for (std::string line;;) {
         if (qc::cli::TerminationSignal() != 0) break;
         if (interactive) std::cout << "> " << std::flush;
