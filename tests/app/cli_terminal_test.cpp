@@ -150,7 +150,7 @@ constexpr const char* kUp = "\x1b[A";
 constexpr const char* kCtrlC = "\x03";
 constexpr const char* kCtrlD = "\x04";
 
-TEST_F(CliTerminal, EditsRecallsCompletesAndColoursErrors) {
+TEST_F(CliTerminal, RecallsCompletesColoursErrorsAndInterrupts) {
     {
         TerminalCli cli(Settings(""));
         ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
@@ -186,10 +186,17 @@ TEST_F(CliTerminal, EditsRecallsCompletesAndColoursErrors) {
     ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
     cli.Type("123");
     ASSERT_TRUE(cli.Expect("123")) << cli.Shown();
-    cli.Type(kCtrlC);  // drops what was typed
+    cli.Type(kCtrlC);  // at the prompt: drops what was typed
     ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
     cli.Type("7*6\r");
     EXPECT_TRUE(cli.Expect("42\r\n")) << cli.Shown();
+    ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
+    // A computation that would run for minutes; Ctrl+C comes once it runs.
+    cli.Type(":integral 0 1 1e-30 t^2.5\r");
+    ASSERT_TRUE(cli.Expect("t^2.5\r\n")) << cli.Shown();
+    std::this_thread::sleep_for(300ms);
+    cli.Type(kCtrlC);
+    EXPECT_TRUE(cli.Expect("error: Interrupted\r\n")) << cli.Shown();
     ASSERT_TRUE(cli.AtPrompt()) << cli.Shown();
     cli.Type(kCtrlD);
     EXPECT_EQ(cli.Wait(), 1);
