@@ -12,6 +12,7 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     libmuparser-dev
+    libedit-dev # line editing of the interactive terminal calculator (BSD licence)
     # Qt 6 for the windows and pictures; a monospaced face for graph labels.
     qt6-base-dev
     qt6-base-dev-tools

@@ -35,8 +35,12 @@ void InstallInterruptHandlers() {
         sigaction(signal, &action, nullptr);
 }
 
+bool InterruptRequested() {
+    return interrupted != 0 || terminationSignal != 0;
+}
+
 void PollInterrupt() {
-    if (interrupted != 0 || terminationSignal != 0) throw Abort();
+    if (InterruptRequested()) throw Abort();
 }
 
 void ForgetInterrupt() {

@@ -19,6 +19,9 @@ void InstallInterruptHandlers();
 // The poll of long computations: raises Abort after a signal.
 void PollInterrupt();
 
+// Whether a Ctrl+C or a request to end came since the line began.
+bool InterruptRequested();
+
 // A new line begins: a Ctrl+C that came before it is forgotten.
 void ForgetInterrupt();
 

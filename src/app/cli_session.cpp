@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cli_colour.h"
 #include "app/text_codec.h"
 #include "numeric/D_String.h"
 
@@ -28,6 +29,13 @@ CliSession::CliSession(std::ostream& out) : out_(out) {
 void CliSession::AddDirective(const std::string& name, std::string usage, std::string description,
                               Directive run) {
     directives_[name] = DirectiveEntry{std::move(usage), std::move(description), std::move(run)};
+}
+
+std::vector<std::string> CliSession::DirectiveNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : directives_)
+        if (!entry.usage.empty()) names.push_back(name);
+    return names;
 }
 
 CliSession::Directive CliSession::FindDirective(const std::string& name) const {
@@ -104,13 +112,15 @@ void CliSession::ShowResult(int variable, Real value) {
 }
 
 void CliSession::PrintError(const std::string& message, const Expression* line) {
-    out_ << "error: " << EngineToUtf8(message) << "\n";
+    const std::string_view colour = colouredErrors_ ? kErrorColour : "";
+    const std::string_view plain = colouredErrors_ ? kPlainColour : "";
+    out_ << colour << "error: " << EngineToUtf8(message) << plain << "\n";
     if (line == nullptr) return;
     const std::string text = line->Text();
     out_ << "  " << EngineToUtf8(text) << "\n";
     const auto column =
         std::min<std::size_t>(static_cast<std::size_t>(line->Cursor()), text.size());
-    out_ << "  " << std::string(column, ' ') << "^\n";
+    out_ << "  " << std::string(column, ' ') << colour << "^" << plain << "\n";
 }
 
 void CliSession::Print(const std::string& engineText) {

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Qc_Expr.h"
 #include "numeric/D_Error.h"
@@ -41,6 +42,8 @@ class CliSession {
 
     void AddDirective(const std::string& name, std::string usage, std::string description,
                       Directive run);
+    // The names of the directives :help lists.
+    std::vector<std::string> DirectiveNames() const;
     // The directive registered under name, empty when there is none; a group
     // may wrap another group's directive (plain lines run "eval").
     Directive FindDirective(const std::string& name) const;
@@ -52,6 +55,9 @@ class CliSession {
     // which abandons the computation: the line fails with "Interrupted".
     void SetPoll(Poll poll) { poll_ = std::move(poll); }
     const Poll& ComputationPoll() const { return poll_; }
+
+    // Error lines and their caret in the terminal's error colour.
+    void SetColouredErrors(bool coloured) { colouredErrors_ = coloured; }
 
     Workspace& Work() { return work_; }
     std::ostream& Out() { return out_; }
@@ -84,6 +90,7 @@ class CliSession {
     LineHandler lineHandler_;
     const Expression* lastLine_ = nullptr;
     Poll poll_;
+    bool colouredErrors_ = false;
 };
 
 // Directive groups.

@@ -96,6 +96,12 @@ bool FolderWritable(const std::string& folder) {
     return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::optional<std::string> UserDataFolder(const EnvironmentLookup& environment) {
+    const auto data = UserFolder(environment, "XDG_DATA_HOME", ".local/share");
+    if (!data) return std::nullopt;
+    return (*data / kUserFolderName).string();
+}
+
 Folders LocateFolders(const std::string& executablePath, const EnvironmentLookup& environment) {
     std::error_code error;
     fs::path executable(executablePath);
@@ -113,11 +119,11 @@ Folders LocateFolders(const std::string& executablePath, const EnvironmentLookup
 
     if (!FolderWritable(folders.program)) {
         const auto config = UserFolder(environment, "XDG_CONFIG_HOME", ".config");
-        const auto data = UserFolder(environment, "XDG_DATA_HOME", ".local/share");
+        const auto data = UserDataFolder(environment);
         if (config && data) {
             folders.settingsDefaults = folders.settingsFile;
             folders.settingsFile = (*config / kUserFolderName / kSettingsFileName).string();
-            folders.data = (*data / kUserFolderName).string();
+            folders.data = *data;
             folders.inProgramFolder = false;
         }
     }

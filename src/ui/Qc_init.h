@@ -96,6 +96,9 @@ std::optional<std::string> ProcessEnvironment(const std::string& name);
 // Paths keep their letter case.
 Folders LocateFolders(const std::string& executablePath,
                       const EnvironmentLookup& environment = ProcessEnvironment);
+// The user's own data folder, $XDG_DATA_HOME/quanticore (default
+// ~/.local/share/quanticore); nothing without a home folder.
+std::optional<std::string> UserDataFolder(const EnvironmentLookup& environment = ProcessEnvironment);
 // The path of the running executable; empty when it cannot be found.
 std::string ExecutablePath();
 // The settings of the folders' settings file, or of the defaults beside the
