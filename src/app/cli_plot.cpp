@@ -483,7 +483,7 @@ void AddPlotDirectives(CliSession& session) {
     session.AddDirective(
         "plot", kPlotUsage,
         "draw functions of t into a PNG or SVG picture (y range found when left out); "
-        "--scale N (1 to 4) before FILE draws any picture N times as sharp",
+        "--scale N (1 to 4) right after any picture directive: N times the pixels",
         [plots](const std::string& a) { plots->Plot(a); });
     session.AddDirective(
         "plot-points", kPointsUsage,

@@ -21,11 +21,6 @@ constexpr double kDataLineWidth = 1.5;
 // A picture may be drawn at most this many device pixels per pixel.
 constexpr double kMaxRatio = 8;
 
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
 QRgb ToRgb(Color c) {
     return qRgb(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                 static_cast<int>(c & 0xFF));
