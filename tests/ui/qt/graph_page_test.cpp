@@ -189,7 +189,7 @@ TEST_F(GraphPageTest, SwitchingGraphsInWindowOnAndOffClearsThePictureBothTimes) 
     EXPECT_TRUE(Page().Window().isVisible());
     EXPECT_FALSE(Page().Panel()->isVisible());
     EXPECT_FALSE(Page().ShownInside());
-    EXPECT_EQ(Page().PictureImage().size(), Page().Window().size());
+    EXPECT_EQ(Page().PictureImage().deviceIndependentSize().toSize(), Page().Window().size());
     ASSERT_FALSE(Blank(Picture()));
 
     OptionsInWindow(false);
@@ -302,7 +302,8 @@ TEST_F(GraphPageTest, TheGraphWindowClosesWithEscapeAndOpensAtItsSize) {
     EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "the calculator ends the program";
     const QSize screen = window.screen()->size();
     const WindowSize expected = GraphWindowSize(screen.width(), screen.height());
-    EXPECT_EQ(Page().PictureImage().size(), QSize(expected.width, expected.height));
+    EXPECT_EQ(Page().PictureImage().deviceIndependentSize().toSize(),
+              QSize(expected.width, expected.height));
 
     // Other keys are the calculator's: Down shows the next line.
     QTest::keyClick(&window, Qt::Key_Down);
