@@ -32,6 +32,10 @@ numbers 4242 1000 normal > "$work/normal.x"
 "$cli" -e ":plot $docs/plot-function.png -6 6 -5 5 tan t"
 "$cli" -e ':plot-options white' \
        -e ":plot $docs/plot-multi.png 0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"
+"$cli" -e ':plot-options white' \
+       -e ":plot $docs/plot-multi.svg 0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"
+"$cli" -e ':plot-options white' \
+       -e ":plot --scale 2 $docs/plot-multi-x2.png 0 10 sin t; cos(2t)/2; exp(-t/4)*sin(3t)"
 "$cli" -e ':data mode xy' -e ":data load $work/parabola.xy" \
     -e ":plot-points $docs/plot-scatter.png -3 7 -3 10 t²/2-2t+1"
 "$cli" -e ':plot-options white' -e ":data load $work/normal.x" \

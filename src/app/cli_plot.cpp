@@ -1,9 +1,11 @@
 // Directives that draw graph pictures: functions of t, the points of the data
 // buffer and its histogram, and the solutions of differential equations,
-// each saved as a 640 x 480 PNG file with the current graph options. They
-// draw through the graph commands, as the graph window does, on a fresh
-// picture each time. Pictures are drawn offscreen, so no display is
-// needed; a failed drawing writes no file.
+// each saved as a 640 x 480 PNG file (or an SVG file, by its name) with the
+// current graph options; "--scale N" right after the directive gives a PNG
+// file N times as many pixels each way, drawn as sharply. They draw through
+// the graph commands, as the graph window does, on a fresh picture each
+// time. Pictures are drawn offscreen, so no display is needed; a failed
+// drawing writes no file.
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
@@ -35,6 +37,8 @@ constexpr int kPictureHeight = 480;
 const PixelRect kWholePicture{0, 0, kPictureWidth - 1, kPictureHeight - 1};
 // As many as the lines a multiple plot can choose from.
 constexpr int kMaxCurves = 24;
+constexpr const char* kScaleOption = "--scale";
+constexpr int kMaxScale = 4;
 
 constexpr const char* kPlotUsage = ":plot FILE.png XMIN XMAX [YMIN YMAX] EXPR [; EXPR ...]";
 constexpr const char* kPointsUsage =
@@ -76,6 +80,24 @@ std::vector<Word> SplitWords(const std::string& text) {
     }
 }
 
+// The arguments of a picture directive: the scale of "--scale N" when they
+// start with it, and the rest.
+struct PictureArguments {
+    int scale = 1;
+    std::string rest;
+};
+
+PictureArguments TakeScale(const std::string& arguments) {
+    const std::vector<Word> words = SplitWords(arguments);
+    if (words.empty() || words[0].text != kScaleOption) return {1, arguments};
+    const std::string n = words.size() > 1 ? words[1].text : std::string();
+    if (n.size() != 1 || n[0] < '1' || n[0] > '0' + kMaxScale) {
+        const std::string given = n.empty() ? "" : ", not \"" + Utf8ToEngine(n) + "\"";
+        throw UsageError("--scale takes a whole number from 1 to 4" + given);
+    }
+    return {n[0] - '0', arguments.substr(words[1].end)};
+}
+
 // The expressions of "EXPR [; EXPR ...]", trimmed.
 std::vector<std::string> SplitExpressions(const std::string& text) {
     std::vector<std::string> parts;
@@ -110,14 +132,14 @@ class PictureTarget : public GraphTarget {
   public:
     using Evaluator = LimitsBoxModel::Evaluator;
 
-    PictureTarget(Evaluator evaluate, std::deque<std::vector<std::string>> typedLimits,
+    PictureTarget(int scale, Evaluator evaluate, std::deque<std::vector<std::string>> typedLimits,
                   qc::Poll poll)
-        : picture_(kPictureWidth, kPictureHeight),
+        : picture_(kPictureWidth, kPictureHeight, scale),
           evaluate_(std::move(evaluate)),
           typedLimits_(std::move(typedLimits)),
           poll_(std::move(poll)) {}
 
-    const PngPicture& Png() const { return picture_; }
+    const GraphPicture& File() const { return picture_; }
 
     Canvas& Picture() override { return picture_.Picture(); }
     PixelRect PictureArea() const override { return kWholePicture; }
@@ -154,7 +176,7 @@ class PictureTarget : public GraphTarget {
     void PlaySound(PanelSound) override {}
 
   private:
-    PngPicture picture_;
+    GraphPicture picture_;
     Evaluator evaluate_;
     std::deque<std::vector<std::string>> typedLimits_;
     qc::Poll poll_;
@@ -197,9 +219,9 @@ class PlotDirectives {
     TRangeInp GraphRecord(const std::string& title) const;
     // Runs the graph commands on a new picture with the graph options and the
     // curve colours going on from the last picture, the limits boxes taking
-    // the typed limits in turn, and saves the picture at path. Nothing is
-    // written, and the colours stay, when drawing fails.
-    void Render(const std::string& path, Limits typedLimits,
+    // the typed limits in turn, and saves the picture at path, drawn at
+    // scale. Nothing is written, and the colours stay, when drawing fails.
+    void Render(const std::string& path, int scale, Limits typedLimits,
                 const std::function<void(PlotCommands&)>& draw);
 
     CliSession& session_;
@@ -280,15 +302,16 @@ TRangeInp PlotDirectives::GraphRecord(const std::string& title) const {
     return record;
 }
 
-void PlotDirectives::Render(const std::string& path, Limits typedLimits,
+void PlotDirectives::Render(const std::string& path, int scale, Limits typedLimits,
                             const std::function<void(PlotCommands&)>& draw) {
     QuietQtNotes();
     GraphState& graph = Work().graph;
     TC_Plot plot;
     plot.Options() = graph.options;
     plot.SetColorCounter(graph.color);
-    PictureTarget target([this](const std::string& text) { return EvaluateLimit(text); },
-                         std::move(typedLimits), session_.ComputationPoll());
+    PictureTarget target(
+        scale, [this](const std::string& text) { return EvaluateLimit(text); },
+        std::move(typedLimits), session_.ComputationPoll());
     PlotCommands commands(plot, target, Work().calc);
     try {
         draw(commands);
@@ -297,11 +320,13 @@ void PlotDirectives::Render(const std::string& path, Limits typedLimits,
         if (commands.FaultyLine() != nullptr) session_.SetCurrentLine(commands.FaultyLine());
         throw;
     }
-    if (!target.Png().Save(path)) throw Error("Error writing " + Utf8ToEngine(path));
+    if (!target.File().Save(path)) throw Error("Error writing " + Utf8ToEngine(path));
     graph.color = plot.ColorCounter();
 }
 
-void PlotDirectives::Plot(const std::string& arguments) {
+void PlotDirectives::Plot(const std::string& directiveArguments) {
+    const PictureArguments picture = TakeScale(directiveArguments);
+    const std::string& arguments = picture.rest;
     const std::vector<Word> words = SplitWords(arguments);
     if (words.size() < 4) throw UsageError(std::string("Usage: ") + kPlotUsage);
     // YMIN YMAX are two more limit words with an expression after them.
@@ -314,11 +339,13 @@ void PlotDirectives::Plot(const std::string& arguments) {
     TRangeInp record = GraphRecord("Function Graph Range");
     // The x range stays as typed; Find's y range is rounded.
     record.round = RoundRangeY;
-    Render(words[0].text, {LimitTexts(words.begin() + 1, limitsEnd)},
+    Render(words[0].text, picture.scale, {LimitTexts(words.begin() + 1, limitsEnd)},
            [&](PlotCommands& commands) { commands.Multi(lines, record); });
 }
 
-void PlotDirectives::PlotPoints(const std::string& arguments) {
+void PlotDirectives::PlotPoints(const std::string& directiveArguments) {
+    const PictureArguments picture = TakeScale(directiveArguments);
+    const std::string& arguments = picture.rest;
     const std::vector<Word> words = SplitWords(arguments);
     if (words.empty()) throw UsageError(std::string("Usage: ") + kPointsUsage);
     // Four limit words after the file name are the limits; what follows them
@@ -340,14 +367,16 @@ void PlotDirectives::PlotPoints(const std::string& arguments) {
     TRangeInp curveRecord = GraphRecord("Function Graph Range");
     Limits limits;
     if (limitsGiven) limits.push_back(LimitTexts(words.begin() + 1, words.begin() + 5));
-    Render(words[0].text, std::move(limits), [&](PlotCommands& commands) {
+    Render(words[0].text, picture.scale, std::move(limits), [&](PlotCommands& commands) {
         commands.PointsOnly(points, record);
         // Onto the graph of the points.
         if (!curves.empty()) commands.Multi(curves, curveRecord);
     });
 }
 
-void PlotDirectives::PlotHistogram(const std::string& arguments) {
+void PlotDirectives::PlotHistogram(const std::string& directiveArguments) {
+    const PictureArguments picture = TakeScale(directiveArguments);
+    const std::string& arguments = picture.rest;
     const std::vector<Word> words = SplitWords(arguments);
     if (words.size() < 4) throw UsageError(std::string("Usage: ") + kHistogramUsage);
     const std::string densityText = TrimBlanks(arguments.substr(words[3].end));
@@ -371,7 +400,7 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     vars.Set(tk::kNh, histogram.BinCount());
 
     const std::vector<CurveFunction> density = Functions();
-    Render(words[0].text, {}, [&](PlotCommands& commands) {
+    Render(words[0].text, picture.scale, {}, [&](PlotCommands& commands) {
         if (density.empty()) {
             commands.ShowHistogram(histogram);
         } else {
@@ -380,7 +409,9 @@ void PlotDirectives::PlotHistogram(const std::string& arguments) {
     });
 }
 
-void PlotDirectives::PlotOde(const std::string& arguments) {
+void PlotDirectives::PlotOde(const std::string& directiveArguments) {
+    const PictureArguments picture = TakeScale(directiveArguments);
+    const std::string& arguments = picture.rest;
     const std::vector<Word> words = SplitWords(arguments);
     if (words.size() < 5) throw UsageError(std::string("Usage: ") + kOdeUsage);
     const std::vector<std::string> texts = SplitExpressions(arguments.substr(words[3].end));
@@ -402,7 +433,7 @@ void PlotDirectives::PlotOde(const std::string& arguments) {
     TRangeInp graphRecord = GraphRecord("Ordinary Differential Equations");
     // The x range is the integration range; Find's y range is rounded.
     graphRecord.round = RoundRangeY;
-    Render(words[0].text, {LimitTexts(words.begin() + 1, words.begin() + 4)},
+    Render(words[0].text, picture.scale, {LimitTexts(words.begin() + 1, words.begin() + 4)},
            [&](PlotCommands& commands) { commands.Ode(numeric_, system, odeRecord, graphRecord); });
     session_.Print(Work().ResultText());
 }
@@ -449,21 +480,24 @@ void PlotDirectives::Options(const std::string& arguments) {
 void AddPlotDirectives(CliSession& session) {
     // One set of plot state for the life of the session.
     auto plots = std::make_shared<PlotDirectives>(session);
-    session.AddDirective("plot", kPlotUsage,
-                         "draw functions of t into a PNG picture (y range found when left out)",
-                         [plots](const std::string& a) { plots->Plot(a); });
+    session.AddDirective(
+        "plot", kPlotUsage,
+        "draw functions of t into a PNG or SVG picture (y range found when left out); "
+        "--scale N (1 to 4) right after any picture directive: N times the pixels",
+        [plots](const std::string& a) { plots->Plot(a); });
     session.AddDirective(
         "plot-points", kPointsUsage,
         "draw the X-Y points of the data buffer, and curves of t over them, into a PNG "
-        "picture",
+        "or SVG picture",
         [plots](const std::string& a) { plots->PlotPoints(a); });
-    session.AddDirective("plot-histogram", kHistogramUsage,
-                         "draw the histogram of the data buffer's X values into a PNG picture, "
-                         "with the expected counts of a density of t",
-                         [plots](const std::string& a) { plots->PlotHistogram(a); });
+    session.AddDirective(
+        "plot-histogram", kHistogramUsage,
+        "draw the histogram of the data buffer's X values into a PNG or SVG picture, "
+        "with the expected counts of a density of t",
+        [plots](const std::string& a) { plots->PlotHistogram(a); });
     session.AddDirective("plot-ode", kOdeUsage,
                          "integrate dvk/dt = EXPR k from t = FROM to TO from the values of "
-                         "v1..vN, and draw the solutions into a PNG picture",
+                         "v1..vN, and draw the solutions into a PNG or SVG picture",
                          [plots](const std::string& a) { plots->PlotOde(a); });
     session.AddDirective("plot-options", kOptionsUsage,
                          "graph options of the pictures (log axes for functions, points and "

@@ -118,11 +118,24 @@ class Canvas {
     void SetTheme(int theme);
     int Theme() const { return theme_; }
     Color Background() const { return kBackgroundColor[theme_]; }
-    // Pen and text colour.
-    void SetColor(Color c) { color_ = c; }
+    // Pen and text colour: a colour set here draws data (curves, points,
+    // bars), the theme's frame and grid colours draw the frame.
+    void SetColor(Color c) {
+        color_ = c;
+        drawsData_ = true;
+    }
     Color CurrentColor() const { return color_; }
-    void FrameColor() { color_ = kFrameColor[theme_]; }
-    void GridColor() { color_ = kGridColor[theme_]; }
+    void FrameColor() {
+        color_ = kFrameColor[theme_];
+        drawsData_ = false;
+    }
+    void GridColor() {
+        color_ = kGridColor[theme_];
+        drawsData_ = false;
+    }
+    // Whether the current colour draws data rather than the frame; a picture
+    // may give data a heavier line.
+    bool DrawsData() const { return drawsData_; }
 
     // ---- Area ------------------------------------------------------------
     // Later drawing stays inside this rectangle.
@@ -166,6 +179,7 @@ class Canvas {
   private:
     int theme_ = kBlackTheme;
     Color color_ = kFrameColor[kBlackTheme];
+    bool drawsData_ = false;
     PixelRect clip_;
     PixelPoint pen_;
 };

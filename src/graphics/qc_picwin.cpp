@@ -36,27 +36,30 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-void TPictureView::SetImage(const QImage* image) {
-    image_ = image;
+void TPictureView::SetPicture(const QtCanvas* picture) {
+    picture_ = picture;
     update();
 }
 
 QSize TPictureView::sizeHint() const {
-    return image_ != nullptr ? image_->size() : QWidget::sizeHint();
+    return picture_ != nullptr ? picture_->Size() : QWidget::sizeHint();
 }
 
 QRect TPictureView::Target() const {
-    if (image_ == nullptr || image_->isNull()) return {};
-    if (image_->size() == size()) return rect();
-    const QSize scaled = image_->size().scaled(size(), Qt::KeepAspectRatio);
+    if (picture_ == nullptr || picture_->Size().isEmpty()) return {};
+    const QSize own = picture_->Size();
+    if (own == size()) return rect();
+    const QSize scaled = own.scaled(size(), Qt::KeepAspectRatio);
     return {QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled};
 }
 
 std::optional<QPoint> TPictureView::PicturePixel(QPoint viewPoint) const {
     const QRect target = Target();
     if (target.isEmpty() || !target.contains(viewPoint)) return std::nullopt;
-    const qint64 x = qint64(viewPoint.x() - target.left()) * image_->width() / target.width();
-    const qint64 y = qint64(viewPoint.y() - target.top()) * image_->height() / target.height();
+    // In the picture's own pixels, which the plot's scales count in.
+    const QSize own = picture_->Size();
+    const qint64 x = qint64(viewPoint.x() - target.left()) * own.width() / target.width();
+    const qint64 y = qint64(viewPoint.y() - target.top()) * own.height() / target.height();
     return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
@@ -67,13 +70,15 @@ void TPictureView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().window());
         return;
     }
+    const QImage& image = picture_->Image();
     // Around a scaled picture its own background continues.
-    if (target != rect()) painter.fillRect(rect(), QColor(image_->pixel(0, 0)));
-    if (target.size() == image_->size()) {
-        painter.drawImage(target.topLeft(), *image_);
+    if (target != rect()) painter.fillRect(rect(), QColor(image.pixel(0, 0)));
+    if (target.size() == picture_->Size()) {
+        // Device pixel for device pixel where the ratios agree.
+        painter.drawImage(target.topLeft(), image);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, *image_);
+        painter.drawImage(target, image);
     }
 }
 
@@ -115,10 +120,13 @@ TPicWin::TPicWin(QWidget& calculator)
         calculator_.raise();
         calculator_.activateWindow();
     });
+    connect(popup_->addAction(tr(kSavePictureItem)), &QAction::triggered, this,
+            &TPicWin::saveRequested);
 }
 
 void TPicWin::CopyPicture() const {
-    if (image_->Image() != nullptr) QApplication::clipboard()->setImage(*image_->Image());
+    if (image_->Picture() != nullptr)
+        QApplication::clipboard()->setImage(image_->Picture()->Image());
 }
 
 void TPicWin::keyPressEvent(QKeyEvent* event) {
@@ -153,39 +161,46 @@ void TPicWin::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- The pictures -----------------------------------------------------------------------
 
-GraphPictures::GraphPictures(QSize inside, QSize inWindow)
-    : inside_(std::make_unique<QtCanvas>(inside.width(), inside.height())),
-      window_(std::make_unique<QtCanvas>(inWindow.width(), inWindow.height())) {}
+GraphPictures::GraphPictures(QSize inside, QSize inWindow, double ratio)
+    : inside_(std::make_unique<QtCanvas>(inside.width(), inside.height(), ratio)),
+      window_(std::make_unique<QtCanvas>(inWindow.width(), inWindow.height(), ratio)) {}
 
 void GraphPictures::SetInWindow(bool inWindow) {
     inWindow_ = inWindow;
     DropUndo();
 }
 
-void GraphPictures::ResizeInside(QSize size) {
-    if (inside_->Image().size() == size) return;
-    inside_ = std::make_unique<QtCanvas>(size.width(), size.height());
+void GraphPictures::ResizeInside(QSize size, double ratio) {
+    if (inside_->Size() == size && inside_->Ratio() == ratio) return;
+    // A new picture rather than a new image: the views hold the picture.
+    *inside_ = QtCanvas(size.width(), size.height(), ratio);
     if (!inWindow_) DropUndo();
 }
 
+void GraphPictures::ResizeInWindow(QSize size, double ratio) {
+    if (window_->Size() == size && window_->Ratio() == ratio) return;
+    *window_ = QtCanvas(size.width(), size.height(), ratio);
+    if (inWindow_) DropUndo();
+}
+
 void GraphPictures::SaveUndo() {
-    undo_ = Current().Image().copy();
+    undo_ = Current().Snapshot();
 }
 
 void GraphPictures::DropUndo() {
-    undo_ = QImage();
+    undo_.reset();
 }
 
 void GraphPictures::SwapUndo() {
-    if (undo_.isNull()) return;
-    QImage shown = Current().Image();
-    Current().SetImage(undo_);
+    if (!undo_) return;
+    PictureDrawing shown = Current().Snapshot();
+    Current().Restore(*undo_);
     undo_ = std::move(shown);
 }
 
 void GraphPictures::Clear(int theme) {
     for (QtCanvas* picture : {inside_.get(), window_.get()}) {
-        picture->ClipTo(0, 0, picture->Image().width() - 1, picture->Image().height() - 1);
+        picture->ClipTo(0, 0, picture->Size().width() - 1, picture->Size().height() - 1);
         picture->SetTheme(theme);
         picture->ClearPicture();
     }
@@ -204,11 +219,18 @@ void GraphPictures::Load(const std::string& path) {
     QImageReader reader(FileName(path), "bmp");
     // The size is known before the pixels are read, so a bitmap of another
     // size (or a huge one) is refused without decoding it.
-    const QSize expected = Current().Image().size();
-    if (!reader.canRead() || reader.size() != expected) throw Error(kPictureError);
+    const QSize device = Current().Image().size();
+    const QSize own = Current().Size();
+    const QSize size = reader.size();
+    const bool fits = size == device || (!own.isEmpty() && size.width() % own.width() == 0 &&
+                                         size == own * (size.width() / own.width()) &&
+                                         size.width() / own.width() <= 4);
+    if (!reader.canRead() || !fits) throw Error(kPictureError);
     const QImage loaded = reader.read();
-    if (loaded.isNull() || loaded.size() != expected) throw Error(kPictureError);
-    Current().SetImage(loaded);
+    if (loaded.isNull() || loaded.size() != size) throw Error(kPictureError);
+    Current().SetImage(loaded.size() == device ? loaded
+                                               : loaded.scaled(device, Qt::IgnoreAspectRatio,
+                                                               Qt::SmoothTransformation));
     DropUndo();
 }
 

@@ -1,7 +1,8 @@
-// Graph pictures saved as PNG files, for programs with or without windows.
-// The interface is free of Qt: a terminal program draws through a Canvas and
-// names the file. Qt runs on its offscreen platform when the program has not
-// started it, so no display is needed.
+// Graph pictures saved as files, PNG or SVG by the file's name, for
+// programs with or without windows. The interface is free of Qt: a terminal
+// program draws through a Canvas and names the file. Qt runs on its
+// offscreen platform when the program has not started it, so no display is
+// needed.
 #pragma once
 
 #include <functional>
@@ -14,23 +15,34 @@ namespace qc {
 
 class QtCanvas;
 
-class PngPicture {
+enum class PictureFormat { Png, Svg };
+
+// SVG for a name ending in ".svg" in any case, PNG for every other.
+PictureFormat FormatOfName(const std::string& path);
+
+// Writes the picture at path in the format its name asks for (a PNG file of
+// the picture's device pixels), encoded whole first and then written
+// through WriteFileReplacing, so that an earlier file stays whole until the
+// new one is complete. Raises Error("Error writing ...") on failure,
+// leaving no partial file behind.
+void WritePictureFile(const QtCanvas& picture, const std::string& path);
+
+class GraphPicture {
   public:
-    // A width x height picture in the black theme's background.
-    PngPicture(int width, int height);
-    ~PngPicture();
-    PngPicture(const PngPicture&) = delete;
-    PngPicture& operator=(const PngPicture&) = delete;
+    // A width x height picture in the black theme's background; a PNG file
+    // of it has scale times as many pixels each way.
+    GraphPicture(int width, int height, int scale = 1);
+    ~GraphPicture();
+    GraphPicture(const GraphPicture&) = delete;
+    GraphPicture& operator=(const GraphPicture&) = delete;
 
     // The picture to draw on, for example with TC_Plot.
     Canvas& Picture();
+    // Its size in its own pixels.
     int Width() const;
     int Height() const;
 
-    // Writes the picture as PNG into a temporary file beside path and renames
-    // it into place, so an earlier file at path stays whole until the new one
-    // is complete. False when the picture is empty or the file cannot be
-    // written; no partial file is left behind.
+    // WritePictureFile, false instead of the error.
     bool Save(const std::string& path) const;
 
   private:
@@ -38,7 +50,7 @@ class PngPicture {
 };
 
 // Draws a width x height picture with draw and saves it at path (see
-// PngPicture::Save). An exception from draw (an Error of the plot engine)
+// GraphPicture::Save). An exception from draw (an Error of the plot engine)
 // passes through and nothing is written.
 bool RenderGraphPng(const std::string& path, int width, int height,
                     const std::function<void(Canvas&)>& draw);

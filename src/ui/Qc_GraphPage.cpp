@@ -16,6 +16,7 @@
 #include "engine/Qc_token.h"
 #include "graphics/Qc_gropt_qt.h"
 #include "graphics/qc_input_qt.h"
+#include "graphics/qc_pngpic.h"
 #include "mathlib/D_Poly.h"
 #include "numeric/D_Format.h"
 #include "ui/D_Alert.h"
@@ -35,6 +36,9 @@
 
 namespace qc {
 namespace {
+
+constexpr const char* kSavePictureTitle = "Save Picture";
+constexpr const char* kPictureFilter = "PNG Pictures|*.png|SVG Pictures|*.svg";
 
 // The letters run A B C D F G H I J K L M N P Q R S U V W X Y Z.
 constexpr int kVarX = tk::kVarA + 20;
@@ -83,11 +87,12 @@ TGraphPage::TGraphPage(TCalPanel& panel, MessageWindows& windows, TLimitsBox& li
     plot_.SetColorCounter(graph.color);
 
     window_ = std::make_unique<TPicWin>(panel_);
-    // The graph window's picture fills the window as it first opens.
-    pictures_.InWindow().SetImage(QImage(window_->size(), QImage::Format_RGB32));
+    // The graph window's picture fills the window as it first opens, sharp
+    // on the screen it opens on.
+    pictures_.ResizeInWindow(window_->size(), window_->devicePixelRatioF());
     pictures_.SetInWindow(plot_.Options().graphsInWindow);
     pictures_.Clear(kBlackTheme);
-    window_->Image()->SetImage(&pictures_.InWindow().Image());
+    window_->Image()->SetPicture(&pictures_.InWindow());
     window_->SetKeyHandler([this](QKeyEvent* event) { panel_.ForwardKey(event); });
     connect(window_.get(), &TPicWin::closed, this, [this] {
         model_.SetShown(false);
@@ -95,6 +100,7 @@ TGraphPage::TGraphPage(TCalPanel& panel, MessageWindows& windows, TLimitsBox& li
     });
     connect(window_.get(), &TPicWin::helpRequested, &panel_, &TCalPanel::ShowHelp);
     connect(window_->Image(), &TPictureView::leftReleased, this, &TGraphPage::GraphClicked);
+    connect(window_.get(), &TPicWin::saveRequested, this, &TGraphPage::SavePicture);
 
     options_ = new TOptPanel(windows_.Sounds(), &panel_);
     connect(options_, &TOptPanel::helpRequested, &panel_, &TCalPanel::ShowHelp);
@@ -143,9 +149,16 @@ void TGraphPage::BuildPanel() {
     xGraph->setAutoFillBackground(true);
     xGraph->hide();
     Image = new TPictureView(xGraph);
-    Image->SetImage(&pictures_.Inside().Image());
+    Image->SetPicture(&pictures_.Inside());
     Image->setToolTip(tr("Click to store the coordinates of a point in X and Y"));
     connect(Image, &TPictureView::leftReleased, this, &TGraphPage::GraphClicked);
+    pGraph = new QMenu(Image);
+    pGraph->setObjectName(QStringLiteral("pGraph"));
+    connect(pGraph->addAction(tr(kSavePictureItem)), &QAction::triggered, this,
+            &TGraphPage::SavePicture);
+    Image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { pGraph->popup(Image->mapToGlobal(at)); });
     xGraphInfo = new QLabel(xGraph);
     xGraphInfo->setObjectName(QStringLiteral("xGraphInfo"));
     xGraphInfo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -330,6 +343,18 @@ void TGraphPage::CopyPicture() const {
     QApplication::clipboard()->setImage(pictures_.Current().Image());
 }
 
+void TGraphPage::SavePicture() {
+    const std::optional<std::string> path = panel_.ChooseSaveFile(
+        {true, tr(kSavePictureTitle), QString::fromStdString(panel_.DataFolder()),
+         QStringLiteral("*.png"), QString::fromLatin1(kPictureFilter), QStringLiteral("png")});
+    if (!path) return;
+    try {
+        WritePictureFile(pictures_.Current(), *path);
+    } catch (const std::exception& failure) {
+        windows_.Errors().Display(failure);
+    }
+}
+
 void TGraphPage::LayoutChanged() {
     if (panel_.CurrentLayout() != Layout::Advanced && ShownInside()) HideGraph();
     Refresh();
@@ -467,8 +492,8 @@ void TGraphPage::DrawFit(GoodnessTest test, const TC_Histog& histogram) {
 PixelRect TGraphPage::PictureArea() const {
     // A new graph: the calculator window's picture takes the panel's size.
     const_cast<TGraphPage*>(this)->FitInsidePicture();
-    const QImage& image = pictures_.Current().Image();
-    return {0, 0, image.width() - 1, image.height() - 1};
+    const QSize size = pictures_.Current().Size();
+    return {0, 0, size.width() - 1, size.height() - 1};
 }
 
 void TGraphPage::ShowGraph() {
@@ -547,8 +572,8 @@ void TGraphPage::Load(const std::string& path, const GraphState& graph) {
     pictures_.SetInWindow(graph.options.graphsInWindow);
     FitInsidePicture();
     plot_.Options() = graph.options;
-    const QImage& image = pictures_.Current().Image();
-    plot_.Setup(graph.range, {0, 0, image.width() - 1, image.height() - 1});
+    const QSize size = pictures_.Current().Size();
+    plot_.Setup(graph.range, {0, 0, size.width() - 1, size.height() - 1});
     plot_.LayOut(pictures_.Current());
     pictures_.Load(path);
     plot_.SetValid(true);
@@ -604,19 +629,20 @@ void TGraphPage::FitInsidePicture() {
     const int gap = rows.body->layout() != nullptr ? rows.body->layout()->spacing() : 6;
     const int width = area.width() - gap - rows.graphsBook->sizeHint().width();
     const QSize size(std::max(width, 64), std::max(area.height(), 48));
-    if (size == pictures_.Inside().Image().size()) return;
-    pictures_.ResizeInside(size);
+    const double ratio = panel_.devicePixelRatioF();
+    if (size == pictures_.Inside().Size() && ratio == pictures_.Inside().Ratio()) return;
+    pictures_.ResizeInside(size, ratio);
     pictures_.Inside().SetTheme(plot_.Options().whiteBackground ? kWhiteTheme : kBlackTheme);
     pictures_.Inside().ClearPicture();
     if (!pictures_.UsesWindow()) model_.PictureCleared();
-    Image->SetImage(&pictures_.Inside().Image());
+    Image->update();
     if (xGraph->isVisible()) PlacePanel();
 }
 
 void TGraphPage::PlacePanel() {
     const QRect area = PanelArea();
     xGraph->setGeometry(area);
-    const QSize picture = pictures_.Inside().Image().size();
+    const QSize picture = pictures_.Inside().Size();
     Image->setGeometry(0, 0, std::min(picture.width(), area.width()), area.height());
     // The Graphs notebook stays uncovered, so that its buttons work.
     const BodyRows rows = RowsOf(panel_);

@@ -2,7 +2,8 @@
 // Multi (22), Show/Hide (23) and Undo/Redo (24), the graph panel xGraph that
 // covers the window's left part while a graph is shown inside it, the
 // separate graph window, the coordinate popup mGraphPopup, the graph options
-// dialog, and the drawings the statistics and numerical pages ask for.
+// dialog, the picture's "Save picture...", and the drawings the statistics
+// and numerical pages ask for.
 //
 // The page is the graph commands' GraphTarget (it owns the pictures and the
 // plot engine) and the picture a status file keeps beside it. It mirrors the
@@ -58,6 +59,10 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     void HideGraph();
     // F12 while a graph is shown inside the calculator window.
     void CopyPicture() const;
+    // "Save picture..." of the picture's popup (here or in the graph
+    // window): the picture in use as a PNG or SVG file, by the name chosen,
+    // asking before a file is replaced.
+    void SavePicture();
     // Only the Advanced layout shows the panel; others hide it.
     void LayoutChanged();
     // After a status file was read: options, colour and range from the
@@ -154,6 +159,8 @@ class TGraphPage : public QObject, public GraphTarget, public StatusPicture {
     // Beside the picture, above the Graphs notebook: the graph's limits.
     QLabel* xGraphInfo = nullptr;
     QMenu* mGraphPopup = nullptr;
+    // The right button's popup on the picture inside the window.
+    QMenu* pGraph = nullptr;
 };
 
 }  // namespace qc

@@ -17,7 +17,7 @@ struct FileRequest {
     QString title;          // "Load Quanticore Status"
     QString folder;         // where the dialog starts
     QString fileName;       // the name offered: "*.qnc"
-    QString filter;         // "Quanticore Status Files|*.qnc"
+    QString filter;         // "Quanticore Status Files|*.qnc", or several pairs
     QString defaultSuffix;  // added to a name typed without extension
 };
 // Asks for a file; nothing when the user cancels.

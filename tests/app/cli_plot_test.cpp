@@ -371,5 +371,79 @@ TEST_F(CliPlot, DifferentialEquationFailuresKeepTheStartingValues) {
     EXPECT_EQ(ReadFile(file), "earlier");
 }
 
+TEST_F(CliPlot, ScaledAndVectorPictures) {
+    const std::string values = WriteTable("values.x", "1\n2\n2.5\n3\n");
+    const std::string points = WriteTable("points.xy", "1 2\n2 3\n3 1\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;  // the picture last, its file named FILE
+        std::optional<PngSize> png;      // nothing for an SVG file
+    };
+    const Case cases[] = {
+        {"twice as sharp", {":plot --scale 2 FILE 0 10 sin t"}, PngSize{1280, 960}},
+        {"scale 1", {":plot --scale 1 FILE 0 10 sin t"}, kPictureSize},
+        {"four times, y limits given", {":plot --scale 4 FILE -1 1 -1 1 t"}, PngSize{2560, 1920}},
+        {"points",
+         {":data mode xy", ":data load " + points, ":plot-points --scale 3 FILE"},
+         PngSize{1920, 1440}},
+        {"histogram",
+         {":data mode x", ":data load " + values, ":plot-histogram --scale 2 FILE 0 4 4"},
+         PngSize{1280, 960}},
+        {"solutions", {"v1:1", ":plot-ode --scale 2 FILE 0 1 1e-8 v1"}, PngSize{1280, 960}},
+        {"SVG", {":plot FILE.svg 0 10 sin t; cos t"}, std::nullopt},
+        {"SVG in capitals, scale of no matter",
+         {":plot --scale 2 FILE.SVG 0 10 sin t"},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        std::string& last = lines.back();
+        const std::string name =
+            c.png ? "picture.png" : "picture" + last.substr(last.find("FILE") + 4, 4);
+        const std::string file = PathOf(name);
+        last.replace(last.find("FILE"), c.png ? 4 : 8, file);
+        fs::remove(file);
+        const CliResult result = RunCli(lines);
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.output;
+        if (c.png) {
+            EXPECT_EQ(PngFileSize(file), c.png) << c.name;
+        } else {
+            const std::string svg = ReadFile(file);
+            EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << c.name;
+            EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos) << c.name;
+            EXPECT_NE(svg.find("<path"), std::string::npos) << c.name;
+            EXPECT_NE(svg.find("</svg>"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(CliPlot, BadScalesAreRefusedBeforeAnythingIsDrawn) {
+    struct Case {
+        const char* scale;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"0", "error: --scale takes a whole number from 1 to 4, not \"0\"\n"},
+        {"5", "error: --scale takes a whole number from 1 to 4, not \"5\"\n"},
+        {"1.5", "error: --scale takes a whole number from 1 to 4, not \"1.5\"\n"},
+        {"-2", "error: --scale takes a whole number from 1 to 4, not \"-2\"\n"},
+        {"two", "error: --scale takes a whole number from 1 to 4, not \"two\"\n"},
+        {"", "error: --scale takes a whole number from 1 to 4\n"},
+    };
+    const std::string file = PathOf("scaled.png");
+    for (const Case& c : cases) {
+        for (const char* directive : {":plot", ":plot-points", ":plot-histogram", ":plot-ode"}) {
+            // Without a number nothing follows: a file name would be read as
+            // the scale.
+            const std::string rest = *c.scale == '\0' ? "" : " " + file + " 0 1 1 t";
+            const std::string line = std::string(directive) + " --scale " + c.scale + rest;
+            const CliResult result = RunCli({line});
+            EXPECT_EQ(result.output, c.output) << line;
+            EXPECT_EQ(result.status, 1) << line;
+            EXPECT_FALSE(fs::exists(file)) << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qc::test

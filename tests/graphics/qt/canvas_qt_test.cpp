@@ -121,7 +121,7 @@ class CanvasQt : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CanvasQt, PlotLandsOnTheSamePixelsAsTheReference) {
     const bool white = GetParam();
-    QtCanvas qt(640, 480);
+    QtCanvas qt(640, 480, 1, PixelStyle::Exact);
     ReferenceCanvas reference(qt, 640, 480);
     DrawScene(qt, white);
     DrawScene(reference, white);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, CanvasQt, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "White" : "Black"; });
 
 TEST(CanvasQtDevice, DrawingKeepsToTheClipAndThePicture) {
-    QtCanvas canvas(20, 10);
+    QtCanvas canvas(20, 10, 1, PixelStyle::Exact);
     canvas.SetColor(0xFF0000);
     canvas.ClipTo(5, 2, 14, 7);
     canvas.MoveTo(-1000000000, 4);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
@@ -188,7 +189,7 @@ TEST_F(GraphPageTest, SwitchingGraphsInWindowOnAndOffClearsThePictureBothTimes) 
     EXPECT_TRUE(Page().Window().isVisible());
     EXPECT_FALSE(Page().Panel()->isVisible());
     EXPECT_FALSE(Page().ShownInside());
-    EXPECT_EQ(Page().PictureImage().size(), Page().Window().size());
+    EXPECT_EQ(Page().PictureImage().deviceIndependentSize().toSize(), Page().Window().size());
     ASSERT_FALSE(Blank(Picture()));
 
     OptionsInWindow(false);
@@ -301,7 +302,8 @@ TEST_F(GraphPageTest, TheGraphWindowClosesWithEscapeAndOpensAtItsSize) {
     EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "the calculator ends the program";
     const QSize screen = window.screen()->size();
     const WindowSize expected = GraphWindowSize(screen.width(), screen.height());
-    EXPECT_EQ(Page().PictureImage().size(), QSize(expected.width, expected.height));
+    EXPECT_EQ(Page().PictureImage().deviceIndependentSize().toSize(),
+              QSize(expected.width, expected.height));
 
     // Other keys are the calculator's: Down shows the next line.
     QTest::keyClick(&window, Qt::Key_Down);
@@ -360,6 +362,70 @@ TEST_F(GraphStatusTest, ThePictureComesBackWithTheStatusOrIsRefusedAtAnotherSize
     EXPECT_FALSE(QFile::exists(PicturePath()));
 }
 
+TEST_F(GraphStatusTest, ABitmapWrittenAtTwiceTheRatioComesBackScaled) {
+    Draw("t^2", {"-1", "1", "0", "1"});
+    const QImage drawn = Picture();
+    ASSERT_TRUE(panel->SaveStatusFile(StatusPath()));
+    // As a screen at 200 % writes it: twice the pixels each way.
+    const QImage sharp = drawn.scaled(drawn.size() * 2);
+    ASSERT_TRUE(sharp.save(PicturePath(), "BMP"));
+    EXPECT_TRUE(panel->LoadStatusFile(StatusPath())) << guard->errors.join(";").toStdString();
+    EXPECT_TRUE(Page().Plot().IsValid());
+    EXPECT_EQ(Picture().size(), drawn.size());
+    EXPECT_EQ(Picture().pixel(drawn.width() / 2, drawn.height() / 2),
+              drawn.pixel(drawn.width() / 2, drawn.height() / 2));
+}
+
+TEST_F(GraphPageTest, SavePictureWritesPngOrSvgByTheNameAndAsksBeforeReplacing) {
+    QTemporaryDir folder;
+    QString answer;
+    std::vector<FileRequest> requests;
+    panel->SetFileChooser([&](const FileRequest& request) -> std::optional<QString> {
+        requests.push_back(request);
+        return folder.filePath(answer);
+    });
+    Draw("sin(t)", {"-3", "3", "-1", "1"});
+    auto* inside = Page().InsideView()->findChild<QMenu*>(QStringLiteral("pGraph"));
+    ASSERT_NE(inside, nullptr);
+    QAction* saveInside = Item(*inside, QStringLiteral("Save picture..."));
+    QAction* saveWindow = Item(*Page().Window().Popup(), QStringLiteral("Save picture..."));
+    ASSERT_TRUE(saveInside != nullptr && saveWindow != nullptr);
+
+    // A name without extension is a PNG file of the picture.
+    answer = QStringLiteral("graph");
+    saveInside->trigger();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_TRUE(requests[0].filter.contains(QStringLiteral("*.svg")));
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("graph.png")), "PNG"), Picture());
+
+    answer = QStringLiteral("graph.svg");
+    saveWindow->trigger();
+    QFile svg(folder.filePath(answer));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray written = svg.readAll();
+    EXPECT_TRUE(written.startsWith("<?xml"));
+    EXPECT_TRUE(written.contains("<path"));
+    svg.close();
+
+    // An existing file is replaced only after Yes.
+    guard->SetAnswer(QStringLiteral("Cancel"));
+    answer = QStringLiteral("graph.png");
+    QFile::remove(folder.filePath(answer));
+    ASSERT_TRUE(QFile(folder.filePath(answer)).open(QIODevice::WriteOnly));
+    saveInside->trigger();
+    EXPECT_EQ(guard->questions.value(0), "This file already exists.");
+    EXPECT_EQ(QFileInfo(folder.filePath(answer)).size(), 0);
+    guard->SetAnswer(QStringLiteral("Yes"));
+    saveInside->trigger();
+    EXPECT_GT(QFileInfo(folder.filePath(answer)).size(), 0);
+
+    // A failure is shown, not kept quiet.
+    answer = QStringLiteral("missing/graph.png");
+    saveInside->trigger();
+    EXPECT_EQ(guard->errors.size(), 1);
+}
+
 TEST_F(GraphPageTest, TheOtherPagesDrawThroughTheGraphPage) {
     // The solution of dv1/dt = v1 drawn from the numerical page.
     Line().SetEngineText("v1");
@@ -393,21 +459,28 @@ TEST_F(GraphPageTest, TheOtherPagesDrawThroughTheGraphPage) {
 }
 
 // Pictures of the window with a graph, of the graph window and of the
-// options dialog; only when QC_SCREENSHOT_DIR names a folder for them.
+// options dialog; only when QC_SCREENSHOT_DIR names a folder for them. At
+// a QT_SCALE_FACTOR other than 1 their names end in "-x" and the factor.
 TEST_F(GraphPageTest, Pictures) {
     const QString folder = qEnvironmentVariable("QC_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "QC_SCREENSHOT_DIR is not set";
     QDir().mkpath(folder);
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
+    const QString suffix = scale == "1" ? QString() : QStringLiteral("-x") + scale;
+    const auto file = [&](const char* name) {
+        return QDir(folder).filePath(QLatin1String(name) + suffix + QStringLiteral(".png"));
+    };
     Draw("sin(t)", {"-10", "10", "-1.5", "1.5"});
     Draw("cos(t)/2");
     QTest::qWait(700);
-    EXPECT_TRUE(panel->grab().save(QDir(folder).filePath("graph-inside.png")));
+    EXPECT_TRUE(panel->grab().save(file("graph-inside")));
     OptionsInWindow(true);
     Page().EditGraphOptions();
     Draw("t^3-t", {"-2", "2", "-6", "6"});
-    EXPECT_TRUE(Page().Window().grab().save(QDir(folder).filePath("graph-window.png")));
+    Draw("3*sin(4t)");
+    EXPECT_TRUE(Page().Window().grab().save(file("graph-window")));
     Page().OptionsDialog().show();
-    EXPECT_TRUE(Page().OptionsDialog().grab().save(QDir(folder).filePath("graph-options.png")));
+    EXPECT_TRUE(Page().OptionsDialog().grab().save(file("graph-options")));
     Page().OptionsDialog().hide();
 }
 
