@@ -54,14 +54,14 @@ double UsableRatio(double ratio, PixelStyle style) {
     return std::min(ratio, kMaxRatio);
 }
 
-QImage BlankImage(QSize size, double ratio) {
+// An image of the size at the ratio, its pixels not yet set.
+QImage UnpaintedImage(QSize size, double ratio) {
     if (size.width() <= 0 || size.height() <= 0) return {};
     const QSize device(static_cast<int>(std::ceil(size.width() * ratio)),
                        static_cast<int>(std::ceil(size.height() * ratio)));
     QImage image(device, QImage::Format_RGB32);
     if (image.isNull()) return {};
     image.setDevicePixelRatio(ratio);
-    image.fill(ToRgb(kBackgroundColor[kBlackTheme]));
     return image;
 }
 
@@ -255,9 +255,13 @@ QtCanvas::QtCanvas(int width, int height, double ratio, PixelStyle style)
       style_(style),
       font_(ApplicationAndFont()),
       metrics_(font_) {
-    drawing_.image = BlankImage(QSize(width, height), ratio_);
+    drawing_.image = UnpaintedImage(QSize(width, height), ratio_);
     if (!drawing_.image.isNull()) size_ = QSize(width, height);
     ClipTo(0, 0, size_.width() - 1, size_.height() - 1);
+    // The background is painted with the rest when the image is first asked
+    // for: a picture never shown (the graph window's, until it opens) keeps
+    // its memory untouched.
+    DeviceFill(drawable_, kBackgroundColor[kBlackTheme]);
 }
 
 const QImage& QtCanvas::Image() const {
