@@ -86,6 +86,12 @@ FileSet StatusFiles(const std::string& path) {
                           PicturePath(path)});
 }
 
+bool StatusToLoad(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error)) ||
+           fs::exists(fs::symlink_status(StatusFiles(path).JournalPath(), error));
+}
+
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
                 const WriteFault& fault) {
     RequireStatusName(path);

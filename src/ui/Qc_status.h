@@ -82,6 +82,10 @@ std::string PicturePath(const std::string& statusPath);
 // and read as one set (see FileSet).
 FileSet StatusFiles(const std::string& path);
 
+// Whether loading path finds anything: the status file, or the journal of
+// a save that was interrupted (which loading completes first).
+bool StatusToLoad(const std::string& path);
+
 // Writes the whole state to path with the data points beside it and the
 // picture when a graph is on it (else the picture file is deleted), all as
 // one set: after any failure or interruption the previous set is found

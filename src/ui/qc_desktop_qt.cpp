@@ -5,6 +5,7 @@
 
 #include "numeric/D_Format.h"
 #include "ui/Qc_Main.h"
+#include "ui/Qc_status.h"
 #include "ui/d_errbox.h"
 #include "ui/qc_msgwins_qt.h"
 
@@ -54,7 +55,9 @@ void DesktopSession::Start() {
     panel_.ApplySettings(WindowSettingsOf(settings_));
     panel_.SetLastRunFpuFaulty(settings_.badFpu);
     panel_.SetDataFolder(folders_.data);
-    panel_.LoadStatusFile(folders_.defaultStatus);
+    // A fresh window already shows the cleared state that loading nothing
+    // would give: it is not loaded and shown again.
+    if (StatusToLoad(folders_.defaultStatus)) panel_.LoadStatusFile(folders_.defaultStatus);
     panel_.SetSaveStatus([this] { return panel_.SaveStatusFile(folders_.defaultStatus); });
     panel_.SetShutDown([this](QPoint splash) { ShutDown(splash); });
     // The one preference the window does not keep itself.

@@ -588,6 +588,29 @@ TEST_F(StatusFiles, AnInterruptedSaveLeavesThePreviousFileIntact) {
     EXPECT_EQ(work_.vars.Get(tk::kVarA), 1);
 }
 
+// A start loads its status file only when there is something to load: the
+// file, or the journal of a first save cut short before the file was placed.
+TEST_F(StatusFiles, ThereIsSomethingToLoadWhenTheFileOrAnUnfinishedSaveIsThere) {
+    const std::string path = PathOf("fresh.qnc");
+    EXPECT_FALSE(StatusToLoad(path));
+    work_.vars.Set(tk::kVarA, 3);
+    const WriteFault mainFileNotPlaced = [](WriteStep step, const std::string& temporary) {
+        return step == WriteStep::kReplace &&
+               fs::path(temporary).filename().string().starts_with(".fresh.qnc.");
+    };
+    EXPECT_THROW(SaveStatus(work_, path, nullptr, mainFileNotPlaced), Error);
+    ASSERT_FALSE(fs::exists(path));
+    ASSERT_TRUE(fs::exists(qc::StatusFiles(path).JournalPath()));
+    EXPECT_TRUE(StatusToLoad(path));
+    work_.vars.Set(tk::kVarA, 0);
+    LoadStatus(work_, path, nullptr);
+    EXPECT_EQ(work_.vars.Get(tk::kVarA), 3);
+    fs::remove(path);
+    EXPECT_FALSE(StatusToLoad(path));
+    SaveStatus(work_, path, nullptr);
+    EXPECT_TRUE(StatusToLoad(path));
+}
+
 TEST(MainPanel, ListsMakeRoomForTheScrollBar) {
     EXPECT_EQ(ListWidthBesideScrollBar(19, 17), 19);
     EXPECT_EQ(ListWidthBesideScrollBar(19, 20), 18);
