@@ -543,6 +543,12 @@ void TCalPanel::FixSize() {
 void TCalPanel::ApplySettings(const WindowSettings& settings) {
     const bool frameChanged =
         settings.full != settings_.full || settings.miniTop != settings_.miniTop;
+    // Setting the fonts again lays every control out anew: only when they
+    // change (the settings a window starts with are mostly the defaults it
+    // was built with).
+    const bool fontsChanged =
+        !settings.proportional.empty() || settings.thickMono != settings_.thickMono;
+    const bool menuChanged = settings.ownMainMenu != settings_.ownMainMenu;
     settings_ = settings;
     model_.SetOptions({settings.scroll, settings.autoPrepend});
     windows_.Sounds().SetEnabled(settings.sound);
@@ -552,10 +558,10 @@ void TCalPanel::ApplySettings(const WindowSettings& settings) {
         QApplication::setFont(proportional);
     }
     hintSwitch_->SetHints(settings.hints);
-    ApplyFonts();
-    ApplyMenuDrawing();
+    if (fontsChanged) ApplyFonts();
+    if (fontsChanged || menuChanged) ApplyMenuDrawing();
     if (frameChanged) ApplyFrame();
-    FixSize();
+    if (fontsChanged || frameChanged) FixSize();
     KeepOnScreen(*this);
 }
 
