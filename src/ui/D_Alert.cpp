@@ -73,7 +73,12 @@ TAlertBox::TAlertBox(TSounds& sounds, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void TAlertBox::SetPicture(std::function<QPixmap()> makePicture) {
+    makePicture_ = std::move(makePicture);
+}
+
 void TAlertBox::SetPicture(const QPixmap& picture) {
+    makePicture_ = nullptr;
     picture_->setPixmap(picture);
     picture_->setVisible(!picture.isNull());
 }
@@ -91,6 +96,7 @@ void TAlertBox::ShowLines(const std::string& message) {
 }
 
 int TAlertBox::Run(QWidget* near) {
+    if (makePicture_) SetPicture(makePicture_());
     yes_->setDefault(true);
     yes_->setFocus();
     adjustSize();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class TAlertBox : public QDialog {
     int Choose(const std::string& message, const QStringList& captions, QWidget* near = nullptr);
     // The picture at the left; none when null.
     void SetPicture(const QPixmap& picture);
+    // The same, made when the window first shows (nothing to load before).
+    void SetPicture(std::function<QPixmap()> makePicture);
 
     // The lines shown by the last question (display text), for tests.
     QStringList ShownLines() const;
@@ -45,6 +48,7 @@ class TAlertBox : public QDialog {
 
     TSounds& sounds_;
     QLabel* picture_;
+    std::function<QPixmap()> makePicture_;
     QVBoxLayout* lines_;
     std::vector<QLabel*> lineLabels_;
     QPushButton* yes_;

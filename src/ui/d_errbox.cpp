@@ -33,8 +33,7 @@ TErrBox::TErrBox(TSounds& sounds, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    icon_->setPixmap(CriticalPicture());
-    text_->setFont(ErrorFont());
+    // The mark and the face are found when the window first shows.
     text_->setTextFormat(Qt::RichText);
 
     auto* layout = new QHBoxLayout(this);
@@ -52,6 +51,10 @@ void TErrBox::Display(const std::exception& failure) {
 }
 
 void TErrBox::Show_Text(const std::string& message) {
+    if (icon_->pixmap().isNull()) {
+        icon_->setPixmap(CriticalPicture());
+        text_->setFont(ErrorFont());
+    }
     text_->setText(EngineToRichText(ErrorBoxText(message)));
     adjustSize();
     CenterOver(*this, nullptr);

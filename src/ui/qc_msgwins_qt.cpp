@@ -25,7 +25,7 @@ MessageWindows::MessageWindows(const QStringList& soundFolders)
     errors_->SetBeforeShow([this] {
         if (busy_->Running()) busy_->EndComputation(true);
     });
-    alerts_->SetPicture(LogoPixmap(kAlertPictureSize));
+    alerts_->SetPicture([] { return LogoPixmap(kAlertPictureSize); });
 }
 
 MessageWindows::~MessageWindows() = default;
