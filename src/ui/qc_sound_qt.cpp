@@ -4,11 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
-
-#ifdef QC_HAVE_MULTIMEDIA
-#include <QSoundEffect>
-#endif
+#include <QLibrary>
 
 #include "refdata/ReferenceFiles.h"
 
@@ -24,15 +20,10 @@ constexpr std::array<const char*, 6> kFileNames = {"qsnd_err.wav", "qsnd_don.wav
 
 }  // namespace
 
-// The player is made at the first playing, so that the sound system starts
-// only when it is needed and not while the window opens.
-struct TSounds::Player {
-#ifdef QC_HAVE_MULTIMEDIA
-    QSoundEffect effect;
-#endif
-};
-
-TSounds::TSounds(const QStringList& folders, QObject* parent) : QObject(parent) {
+// A player is made at its sound's first playing, so that the sound system
+// starts only when it is needed and not while the window opens.
+TSounds::TSounds(const QStringList& folders, const QStringList& moduleFolders, QObject* parent)
+    : QObject(parent), moduleFolders_(moduleFolders) {
     for (const QString& folder : folders) {
         bool any = false;
         for (std::size_t i = 0; i < kCount; ++i) {
@@ -47,16 +38,14 @@ TSounds::TSounds(const QStringList& folders, QObject* parent) : QObject(parent) 
 }
 
 TSounds::~TSounds() {
-#ifdef QC_HAVE_MULTIMEDIA
     // A sound still being read when the program ends keeps Qt's sample
     // cache from ending (it waits for its reader, which waits for it), so
     // the reading is let finish first.
     const QDeadlineTimer deadline(kLoadingWait);
-    for (const std::unique_ptr<Player>& player : players_) {
-        while (player && player->effect.status() == QSoundEffect::Loading && !deadline.hasExpired())
+    for (const std::unique_ptr<SoundPlayer>& player : players_) {
+        while (player && player->Loading() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, kLoadingStep);
     }
-#endif
 }
 
 QStringList TSounds::ProgramFolders() {
@@ -67,16 +56,33 @@ QStringList TSounds::ProgramFolders() {
     return folders;
 }
 
+QStringList TSounds::ProgramModuleFolders() {
+    const QString program = QCoreApplication::applicationDirPath();
+    return {program, QDir(program).filePath(QStringLiteral(QC_MODULE_RELATIVE)),
+            QStringLiteral(QC_MODULE_DIR)};
+}
+
+MakeSoundPlayer TSounds::PlayerMaker() {
+#ifdef QC_HAVE_MULTIMEDIA
+    if (!moduleSought_) {
+        moduleSought_ = true;
+        for (const QString& folder : moduleFolders_) {
+            // Never unloaded: the players made stay valid to the end.
+            QLibrary module(QDir(folder).filePath(QString::fromLatin1(kSoundModuleFile)));
+            makePlayer_ = reinterpret_cast<MakeSoundPlayer>(module.resolve(kMakeSoundPlayerName));
+            if (makePlayer_ != nullptr) break;
+        }
+    }
+#endif
+    return makePlayer_;
+}
+
 bool TSounds::Found(Sound sound) const {
     return !files_[static_cast<std::size_t>(sound)].isEmpty();
 }
 
 bool TSounds::CanPlay() {
-#ifdef QC_HAVE_MULTIMEDIA
-    return true;
-#else
-    return false;
-#endif
+    return PlayerMaker() != nullptr;
 }
 
 bool TSounds::Played(Sound sound) const {
@@ -86,13 +92,12 @@ bool TSounds::Played(Sound sound) const {
 void TSounds::Play(Sound sound) {
     const auto i = static_cast<std::size_t>(sound);
     if (!enabled_ || files_[i].isEmpty()) return;
-#ifdef QC_HAVE_MULTIMEDIA
     if (!players_[i]) {
-        players_[i] = std::make_unique<Player>();
-        players_[i]->effect.setSource(QUrl::fromLocalFile(files_[i]));
+        const MakeSoundPlayer make = PlayerMaker();
+        if (make == nullptr) return;
+        players_[i].reset(make(files_[i]));
     }
-    players_[i]->effect.play();
-#endif
+    players_[i]->Play();
 }
 
 }  // namespace qc
