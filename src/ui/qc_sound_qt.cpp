@@ -4,7 +4,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QUrl>
+
+#ifdef QC_HAVE_MULTIMEDIA
+#include <QSoundEffect>
+#endif
 
 #include "refdata/ReferenceFiles.h"
 
@@ -20,10 +24,15 @@ constexpr std::array<const char*, 6> kFileNames = {"qsnd_err.wav", "qsnd_don.wav
 
 }  // namespace
 
-// A player is made at its sound's first playing, so that the sound system
-// starts only when it is needed and not while the window opens.
-TSounds::TSounds(const QStringList& folders, const QStringList& moduleFolders, QObject* parent)
-    : QObject(parent), moduleFolders_(moduleFolders) {
+// The player is made at the first playing, so that the sound system starts
+// only when it is needed and not while the window opens.
+struct TSounds::Player {
+#ifdef QC_HAVE_MULTIMEDIA
+    QSoundEffect effect;
+#endif
+};
+
+TSounds::TSounds(const QStringList& folders, QObject* parent) : QObject(parent) {
     for (const QString& folder : folders) {
         bool any = false;
         for (std::size_t i = 0; i < kCount; ++i) {
@@ -38,14 +47,16 @@ TSounds::TSounds(const QStringList& folders, const QStringList& moduleFolders, Q
 }
 
 TSounds::~TSounds() {
+#ifdef QC_HAVE_MULTIMEDIA
     // A sound still being read when the program ends keeps Qt's sample
     // cache from ending (it waits for its reader, which waits for it), so
     // the reading is let finish first.
     const QDeadlineTimer deadline(kLoadingWait);
-    for (const std::unique_ptr<SoundPlayer>& player : players_) {
-        while (player && player->Loading() && !deadline.hasExpired())
+    for (const std::unique_ptr<Player>& player : players_) {
+        while (player && player->effect.status() == QSoundEffect::Loading && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, kLoadingStep);
     }
+#endif
 }
 
 QStringList TSounds::ProgramFolders() {
@@ -56,33 +67,16 @@ QStringList TSounds::ProgramFolders() {
     return folders;
 }
 
-QStringList TSounds::ProgramModuleFolders() {
-    const QString program = QCoreApplication::applicationDirPath();
-    return {program, QDir(program).filePath(QStringLiteral(QC_MODULE_RELATIVE)),
-            QStringLiteral(QC_MODULE_DIR)};
-}
-
-MakeSoundPlayer TSounds::PlayerMaker() {
-#ifdef QC_HAVE_MULTIMEDIA
-    if (!moduleSought_) {
-        moduleSought_ = true;
-        for (const QString& folder : moduleFolders_) {
-            // Never unloaded: the players made stay valid to the end.
-            QLibrary module(QDir(folder).filePath(QString::fromLatin1(kSoundModuleFile)));
-            makePlayer_ = reinterpret_cast<MakeSoundPlayer>(module.resolve(kMakeSoundPlayerName));
-            if (makePlayer_ != nullptr) break;
-        }
-    }
-#endif
-    return makePlayer_;
-}
-
 bool TSounds::Found(Sound sound) const {
     return !files_[static_cast<std::size_t>(sound)].isEmpty();
 }
 
 bool TSounds::CanPlay() {
-    return PlayerMaker() != nullptr;
+#ifdef QC_HAVE_MULTIMEDIA
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool TSounds::Played(Sound sound) const {
@@ -92,12 +86,13 @@ bool TSounds::Played(Sound sound) const {
 void TSounds::Play(Sound sound) {
     const auto i = static_cast<std::size_t>(sound);
     if (!enabled_ || files_[i].isEmpty()) return;
+#ifdef QC_HAVE_MULTIMEDIA
     if (!players_[i]) {
-        const MakeSoundPlayer make = PlayerMaker();
-        if (make == nullptr) return;
-        players_[i].reset(make(files_[i]));
+        players_[i] = std::make_unique<Player>();
+        players_[i]->effect.setSource(QUrl::fromLocalFile(files_[i]));
     }
-    players_[i]->Play();
+    players_[i]->effect.play();
+#endif
 }
 
 }  // namespace qc

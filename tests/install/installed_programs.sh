@@ -28,18 +28,10 @@ out="$("$prefix/usr/bin/quanticore-cli" -e ':units' -e ':const' 2>&1)"
 if grep -qi 'not found' <<<"$out"; then fail "quanticore-cli: $out"; fi
 grep -q '^Length' <<<"$out" || fail "quanticore-cli lists no units: $out"
 
-# The sound module goes where the installed program looks for it: the
-# library folder's quanticore/, reached from bin/ through ../lib*/.
-[[ -x "$prefix/usr/bin/quanticore" ]] || exit 0
-if [[ -f "$build/src/app/quanticore-sound.so" ]]; then
-    compgen -G "$prefix/usr/lib*/quanticore/quanticore-sound.so" >/dev/null ||
-        compgen -G "$prefix/usr/lib/*/quanticore/quanticore-sound.so" >/dev/null ||
-        fail "the sound module is not installed"
-fi
-
 # The desktop calculator: started on a virtual display, its windows are
 # listed once the start-up is over (the constants are read at the first
 # showing). Only the calculator window may be there, titled "Quanticore ".
+[[ -x "$prefix/usr/bin/quanticore" ]] || exit 0
 if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null; then
     echo "SKIP: the desktop program needs xvfb-run and xwininfo (scripts/install-deps.sh)"
     exit 77

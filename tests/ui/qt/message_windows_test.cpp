@@ -229,9 +229,8 @@ TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
 
 TEST(Sounds, PlayOnlyWhenSoundIsOnAndTheFileIsThere) {
     EnsureQtApplication();
-    TSounds sounds({QDir::cleanPath(QStringLiteral(QC_TEST_DATA_DIR "/../../../share/wav"))},
-                   {QStringLiteral(QC_SOUND_MODULE_DIR)});
-    if (!sounds.CanPlay()) GTEST_SKIP() << "built without Qt Multimedia";
+    if (!TSounds::CanPlay()) GTEST_SKIP() << "built without Qt Multimedia";
+    TSounds sounds({QDir::cleanPath(QStringLiteral(QC_TEST_DATA_DIR "/../../../share/wav"))});
     ASSERT_TRUE(sounds.Found(Sound::Error));
     sounds.SetEnabled(false);
     sounds.Play(Sound::Error);
@@ -241,7 +240,7 @@ TEST(Sounds, PlayOnlyWhenSoundIsOnAndTheFileIsThere) {
     EXPECT_TRUE(sounds.Played(Sound::Error));
     EXPECT_FALSE(sounds.Played(Sound::Done));
 
-    TSounds missing({QStringLiteral("/nonexistent/wav")}, {QStringLiteral(QC_SOUND_MODULE_DIR)});
+    TSounds missing({QStringLiteral("/nonexistent/wav")});
     missing.Play(Sound::Error);
     EXPECT_FALSE(missing.Played(Sound::Error));
 }
