@@ -50,12 +50,17 @@ void RequireStatusName(const std::string& path) {
         throw Error(kIllegalStatusName);
 }
 
+// Something stands at the name: a file, a folder, a link even when broken.
+bool NameTaken(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 // The status file; an empty one when there is none (the cleared state). A
 // file that is there but cannot be read as text is a failure, not an empty
 // state.
 IniFile ReadStatusFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) return {};
+    if (!NameTaken(path)) return {};
     return IniFile::Read(path);
 }
 
@@ -87,9 +92,7 @@ FileSet StatusFiles(const std::string& path) {
 }
 
 bool StatusToLoad(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error)) ||
-           fs::exists(fs::symlink_status(StatusFiles(path).JournalPath(), error));
+    return NameTaken(path) || NameTaken(StatusFiles(path).JournalPath());
 }
 
 void SaveStatus(Workspace& work, const std::string& path, StatusPicture* picture,
