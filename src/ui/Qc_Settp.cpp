@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/qc_deferred_icon_qt.h"
 #include "ui/qc_place_qt.h"
 #include "ui/qc_sound_qt.h"
 #include "ui/qc_widgets_qt.h"
@@ -178,14 +180,25 @@ void TSetPanel::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-// The application's style with another pause before hints.
-class HintPauseStyle : public QProxyStyle {
+// The application's style with another pause before hints, and standard
+// icons that are read from their files only when they are drawn.
+class ProgramStyle : public QProxyStyle {
   public:
-    HintPauseStyle(QStyle* base, int pause) : QProxyStyle(base), pause_(pause) {}
+    ProgramStyle(QStyle* base, int pause) : QProxyStyle(base), pause_(pause) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return pause_;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        // An option lives only during this call.
+        if (option != nullptr) return QProxyStyle::standardIcon(which, option, widget);
+        return DeferredIcon([base = QPointer<QStyle>(baseStyle()), which,
+                             widget = QPointer<const QWidget>(widget)] {
+            QStyle* style = base ? base.data() : QApplication::style();
+            return style->standardIcon(which, nullptr, widget.data());
+        });
     }
 
   private:
@@ -204,7 +217,7 @@ QString BaseStyleName() {
 void SetHintPause(int milliseconds) {
     // The application owns its style; the proxy owns its base.
     QApplication::setStyle(
-        std::make_unique<HintPauseStyle>(QStyleFactory::create(BaseStyleName()), milliseconds)
+        std::make_unique<ProgramStyle>(QStyleFactory::create(BaseStyleName()), milliseconds)
             .release());
 }
 

@@ -13,6 +13,7 @@
 
 #include "ui/Qc_Settp.h"
 #include "ui/qc_balloon_qt.h"
+#include "ui/qc_deferred_icon_qt.h"
 #include "ui/qc_desktop_qt.h"
 #include "ui/qc_widgets_qt.h"
 #include "window_fixture.h"
@@ -80,6 +81,39 @@ TEST_F(LookTest, HintsWaitTheProgramsPauseInTheToolkitsOwnStyle) {
     const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->baseStyle()->name(), styleName);
+}
+
+// The style hands out its standard icons unread; they are the toolkit's own
+// when drawn.
+TEST_F(LookTest, StandardIconsAreTheToolkitsOwnWhenDrawn) {
+    SetHintPause(kHintPauseMilliseconds);
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                             QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+        const QIcon icon = QApplication::style()->standardIcon(which);
+        EXPECT_FALSE(icon.isNull()) << which;
+        EXPECT_EQ(icon.pixmap(16).toImage(),
+                  proxy->baseStyle()->standardIcon(which).pixmap(16).toImage())
+            << which;
+    }
+}
+
+TEST(DeferredIconTest, IsMadeOnceAtTheFirstUse) {
+    EnsureQtApplication();
+    int made = 0;
+    const QIcon icon = DeferredIcon([&made] {
+        ++made;
+        QPixmap square(32, 32);
+        square.fill(Qt::red);
+        return QIcon(square);
+    });
+    const QIcon copy = icon;
+    EXPECT_FALSE(copy.isNull());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(copy.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(icon.actualSize(QSize(64, 64)), QSize(32, 32));
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(LookTest, PreferencesChangeHintsAndFontForGood) {

@@ -190,9 +190,10 @@ TEST(Artwork, EveryPictureIsInTheProgramAtItsSize) {
     EXPECT_EQ(AboutPicture(0).deviceIndependentSize(), QSizeF(380, 180));
     EXPECT_EQ(AboutPicture(1).deviceIndependentSize(), QSizeF(380, 180));
     EXPECT_EQ(CriticalPicture().deviceIndependentSize(), QSizeF(32, 32));
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {16, 24, 32, 48, 64, 128})
         EXPECT_EQ(ProgramIcon().pixmap(size).size(), QSize(size, size)) << size;
-    EXPECT_EQ(LogoPixmap(112).deviceIndependentSize(), QSizeF(112, 112));
+    for (const int size : {48, 112, 256})
+        EXPECT_EQ(LogoPixmap(size).deviceIndependentSize(), QSizeF(size, size)) << size;
 }
 
 TEST(SingleInstance, TheLockAndTheSocketLieInThePrivateFolderOnly) {
