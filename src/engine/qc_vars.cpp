@@ -106,7 +106,7 @@ bool IsValidUserFunctionName(const std::string& name) {
 CalcState::CalcState(CTVars& vars, int lineCount)
     : vars_(vars),
       lineCount_(std::clamp(lineCount, 1, kMaxLines)),
-      lines_(kMaxLines),
+      lines_(static_cast<std::size_t>(lineCount_)),
       functions_(kUserFunctionCount) {
     for (int n = 1; n <= kUserFunctionCount; ++n) {
         functions_[static_cast<std::size_t>(n - 1)].code = tk::kUserFirst + n - 1;
