@@ -515,7 +515,11 @@ void TCalPanel::ApplyFrame() {
     if (!settings_.full) flags |= Qt::FramelessWindowHint;
     if (work_.mainPanel.layout == Layout::Minimal && settings_.miniTop)
         flags |= Qt::WindowStaysOnTopHint;
-    if (flags != windowFlags()) setWindowFlags(flags);
+    // Qt adds the title and button hints to a window's flags: only the ones
+    // chosen here tell whether the frame changes.
+    constexpr Qt::WindowFlags kChosen = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (windowType() != Qt::Window || (windowFlags() & kChosen) != (flags & kChosen))
+        setWindowFlags(flags);
     menuBar()->setVisible(settings_.full);
     xBevel->setEnabled(!settings_.full);
     xBevel->setFrameStyle(settings_.full ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
@@ -1165,6 +1169,9 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     if (dataEdit_ != nullptr) dataEdit_->CaptureState();
     tools_->Capture(work_.positions);
     std::optional<std::string> failure;
+    // The loaded state is shown as a whole below, not row by row as the
+    // variables come in.
+    work_.vars.SetListener(nullptr);
     try {
         // User functions that did not load are told like a failure; the
         // rest of the state is there.
@@ -1173,6 +1180,7 @@ bool TCalPanel::LoadStatusFile(const std::string& path) {
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    work_.vars.SetListener(this);
     graphPage_->StateLoaded();
     linPage_->StateReplaced();
     if (dataEdit_ != nullptr) dataEdit_->StateLoaded();

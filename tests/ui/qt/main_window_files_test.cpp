@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 
+#include "ui/Qc_VarPages.h"
 #include "ui/Qc_init.h"
 #include "ui/qc_desktop_qt.h"
 #include "ui/qc_help_qt.h"
@@ -88,6 +90,12 @@ TEST_F(FileWindow, SavedStatusLoadsBackLinesVariablesAndLayout) {
     EXPECT_EQ(panel->LineNumberPanel()->text(), "5");
     EXPECT_EQ(LineText(), "1/8");
     EXPECT_EQ(panel->Work().vars.Get(kW), 6);
+    // The variables list shows what was loaded.
+    const QListWidget& variables = *panel->VarPages()->List(VarGroup::Variables);
+    QStringList rows;
+    for (int i = 0; i < variables.count(); ++i)
+        rows << variables.item(i)->text();
+    EXPECT_EQ(rows, (QStringList{"W=6.000000000000000", "t=0.125000000000000"}));
     EXPECT_EQ(Result(), "0.125");
     EXPECT_EQ(panel->CurrentLayout(), Layout::Advanced);
     EXPECT_TRUE(panel->OperationsBook()->isVisible());
