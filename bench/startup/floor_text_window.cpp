@@ -1,8 +1,8 @@
 // The second reference of the start-up benchmark: what any calculator built
 // like ours pays before its own work. It links the Qt modules the calculator
-// links (Multimedia for its sounds, Svg for its pictures) and shows one line
-// of text in its main window, so the font database, text shaping and font
-// files are in, as they are in every window with text.
+// links (Multimedia for its sounds, Svg for graphs saved as SVG) and shows
+// one line of text in its main window, so the font database, text shaping
+// and font files are in, as they are in every window with text.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
