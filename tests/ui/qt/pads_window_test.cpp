@@ -31,21 +31,6 @@ class PadsWindow : public WindowTest {
     CalcState& Calc() { return panel->Work().calc; }
     void FunctionPage(int page) { panel->FunctionBook()->setCurrentIndex(page); }
     void VariablePage(int page) { panel->VariableBook()->setCurrentIndex(page); }
-    // Answers the input box with a text, as if typed and confirmed.
-    void AnswerInput(const QString& text) {
-        guard->SetOther([text](QDialog& dialog) {
-            if (auto* box = qobject_cast<TInBox*>(&dialog)) {
-                box->Edit().setText(text);
-                box->Edit().setModified(true);
-                QTest::keyClick(&box->Edit(), Qt::Key_Return);
-            } else if (auto* userBox = qobject_cast<TUserBox*>(&dialog)) {
-                userBox->NameEdit()->setText(text);
-                QTest::keyClick(userBox, Qt::Key_Return);
-            } else {
-                dialog.reject();
-            }
-        });
-    }
     QStringList Captions(QMenu& menu) {
         QStringList captions;
         for (QAction* action : menu.actions())

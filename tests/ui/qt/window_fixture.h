@@ -27,6 +27,7 @@
 #include "ui/qc_msgwins_qt.h"
 #include "ui/qc_qtapp.h"
 #include "ui/qc_text_qt.h"
+#include "ui/qc_userbox.h"
 
 namespace qc::test {
 
@@ -160,14 +161,17 @@ class WindowTest : public ::testing::Test {
         action->trigger();
     }
 
-    // The next input box is answered with text (any other dialog is
-    // refused).
+    // The next input box or user-function dialog is answered with text, as
+    // if typed and confirmed (any other dialog is refused).
     void AnswerInput(const QString& text) {
         guard->SetOther([text](QDialog& dialog) {
             if (auto* box = qobject_cast<TInBox*>(&dialog)) {
                 box->Edit().setText(text);
                 box->Edit().setModified(true);
                 QTest::keyClick(&box->Edit(), Qt::Key_Return);
+            } else if (auto* userBox = qobject_cast<TUserBox*>(&dialog)) {
+                userBox->NameEdit()->setText(text);
+                QTest::keyClick(userBox, Qt::Key_Return);
             } else {
                 dialog.reject();
             }
