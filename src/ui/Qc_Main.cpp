@@ -518,8 +518,7 @@ void TCalPanel::ApplyFrame() {
     // Qt adds the title and button hints to a window's flags: only the ones
     // chosen here tell whether the frame changes.
     constexpr Qt::WindowFlags kChosen = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    if (windowType() != Qt::Window || (windowFlags() & kChosen) != (flags & kChosen))
-        setWindowFlags(flags);
+    if ((windowFlags() & kChosen) != (flags & kChosen)) setWindowFlags(flags);
     menuBar()->setVisible(settings_.full);
     xBevel->setEnabled(!settings_.full);
     xBevel->setFrameStyle(settings_.full ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
